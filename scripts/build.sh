@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds one build folder: scripts/build.sh [DIR] [cmake options...]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+dir=${1:-$here/build}
+shift || true
+cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --build "$dir"
