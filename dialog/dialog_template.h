@@ -56,6 +56,9 @@ enum : std::uint32_t {
   AutoTicks = 1u << 23,
   Horizontal = 1u << 24,
   Number = 1u << 25,     // edit takes digits only
+  NoThousands = 1u << 26,       // up-down: no thousands separator in its buddy
+  NoIntegralHeight = 1u << 27,  // list box: height not rounded to whole items
+  NoTicks = 1u << 28,           // trackbar: no tick marks at all
 };
 }  // namespace Style
 
