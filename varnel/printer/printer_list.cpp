@@ -1,0 +1,67 @@
+#include "printer_list.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMessageBox>
+#include <new>
+
+#include "cups_spooler.h"
+#include "send_documents.h"
+
+namespace varnel {
+namespace {
+
+// Enumeration happens before any window exists; it gets the same bound as a Set.
+constexpr auto kEnumerateBudget = kSendBudget;
+
+void ShowMessage(const char* text) {
+  QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(),
+                  QString::fromLatin1(text), QMessageBox::Ok, QApplication::activeWindow());
+  box.exec();
+}
+
+}  // namespace
+
+CPrinterList::CPrinterList(std::shared_ptr<Spooler> spooler, MessageFn message)
+    : m_pSpooler(spooler ? std::move(spooler) : std::make_shared<CupsSpooler>()),
+      m_message(message ? std::move(message) : MessageFn(ShowMessage)) {
+  Enumerate();  // an empty list is a normal state
+}
+
+bool CPrinterList::Enumerate() {
+  m_nCount = 0;
+  m_pInfo.clear();
+  try {
+    m_pInfo = m_pSpooler->EnumPrinters(Clock::now() + kEnumerateBudget);
+  } catch (const std::bad_alloc&) {
+    m_pInfo.clear();
+    m_message(kNoMemory);
+    return false;
+  }
+  m_nCount = static_cast<std::uint32_t>(m_pInfo.size());
+  return true;
+}
+
+int CPrinterList::FillCombo(QComboBox* combo) const {
+  if (m_nCount == 0) return 0;
+  combo->clear();
+  int selected = -1;
+  for (std::uint32_t i = 0; i < m_nCount; ++i) {
+    combo->addItem(QString::fromUtf8(m_pInfo[i].name));
+    if (m_pInfo[i].is_default) selected = static_cast<int>(i);
+  }
+  // Adding to an empty combo selects item 0; with no default nothing is selected.
+  combo->setCurrentIndex(selected);
+  return static_cast<int>(m_nCount);
+}
+
+bool CPrinterList::SendRawJob(const std::string& printer, const char* bytes, std::uint32_t count,
+                              Deadline deadline) {
+  return m_pSpooler->SendRawJob(printer, bytes, count, deadline);
+}
+
+bool CPrinterList::SendDocuments(const std::string& printer, const std::vector<std::string>& docs) {
+  return varnel::SendDocuments(*m_pSpooler, printer, docs);
+}
+
+}  // namespace varnel

@@ -1,0 +1,48 @@
+#pragma once
+// The list of local printers, read once at start, and the printer combo.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "spooler.h"
+
+class QComboBox;
+
+namespace varnel {
+
+class CPrinterList {
+ public:
+  // Shows a message box with this text; replaced in tests.
+  using MessageFn = std::function<void(const char* text)>;
+  static constexpr const char* kNoMemory = "Not enough memory...";
+
+  // Enumerates at once through `spooler` (CUPS when none is given).
+  explicit CPrinterList(std::shared_ptr<Spooler> spooler = nullptr, MessageFn message = nullptr);
+  virtual ~CPrinterList() = default;
+  CPrinterList(const CPrinterList&) = delete;
+  CPrinterList& operator=(const CPrinterList&) = delete;
+
+  // Fills the list from the spooler; false (and the message) when memory ran out.
+  bool Enumerate();
+  // Puts the names into `combo` and selects the default (the last one marked);
+  // leaves the combo alone when there are no printers. Returns the count.
+  int FillCombo(QComboBox* combo) const;
+  // One raw job to `printer`; keeps no state.
+  bool SendRawJob(const std::string& printer, const char* bytes, std::uint32_t count,
+                  Deadline deadline);
+  // Set's or Release's documents within the overall time bound.
+  bool SendDocuments(const std::string& printer, const std::vector<std::string>& docs);
+
+  const std::vector<PrinterInfo>& printers() const { return m_pInfo; }
+  std::uint32_t count() const { return m_nCount; }
+
+ private:
+  std::shared_ptr<Spooler> m_pSpooler;
+  MessageFn m_message;
+  std::uint32_t m_nCount = 0;
+  std::vector<PrinterInfo> m_pInfo;
+};
+
+}  // namespace varnel
