@@ -19,11 +19,21 @@ int PageCountIndex(int pagesPerSheet) {
 namespace {
 
 // A slot outside 0..4 would write past the arrays; such a call is dropped.
-bool ValidSlot(int slot) { return slot >= 0 && slot < preview::kSlots; }
+bool ValidSlot(int slot) {
+  return slot >= 0 && slot < preview::kSlots;
+}
 
 bool AcceptedPagesPerSheet(std::int16_t count) {
   switch (count) {
-    case 1: case 2: case 4: case 6: case 8: case 9: case 16: case 18: case 32:
+    case 1:
+    case 2:
+    case 4:
+    case 6:
+    case 8:
+    case 9:
+    case 16:
+    case 18:
+    case 32:
       return true;
     default:
       return false;
@@ -92,7 +102,9 @@ void CPreviewCtrl::SetWatermarkUse(std::int32_t on, int slot) {
   Repaint();
 }
 
-void CPreviewCtrl::SetActiveTab(std::int32_t tab) { m_nActiveTab = tab; }
+void CPreviewCtrl::SetActiveTab(std::int32_t tab) {
+  m_nActiveTab = tab;
+}
 
 void CPreviewCtrl::SetShowAllWatermarks(std::int32_t on, int slot) {
   if (!ValidSlot(slot)) return;
@@ -162,4 +174,6 @@ std::int32_t CPreviewCtrl::GetWatermarkSelection(int slot) const {
   return ValidSlot(slot) ? m_nSelection[slot] : 0;
 }
 
-void CPreviewCtrl::Refresh() { Repaint(); }
+void CPreviewCtrl::Refresh() {
+  Repaint();
+}

@@ -27,11 +27,11 @@ constexpr ArrangementRow kArrangements[] = {
 };
 
 // Baseline factors, as the double constants the vertical placement uses.
-constexpr double kSixth = 0.16666666666666666;        // 1/6
-constexpr double kFiveTwentyNinths = 0.1724137931034483;  // 5/29
+constexpr double kSixth = 0.16666666666666666;              // 1/6
+constexpr double kFiveTwentyNinths = 0.1724137931034483;    // 5/29
 constexpr double kFiveTwentySeconds = 0.22727272727272727;  // 5/22
-constexpr double kTenSixtyThirds = 0.15873015873015872;  // 10/63
-constexpr double kSeventh = 0.14285714285714285;      // 1/7
+constexpr double kTenSixtyThirds = 0.15873015873015872;     // 10/63
+constexpr double kSeventh = 0.14285714285714285;            // 1/7
 
 struct Divisors {
   int fontHeight;
@@ -41,7 +41,9 @@ struct Divisors {
 constexpr Divisors kDivisors[2] = {{480, 210, 300}, {680, 300, 210}};
 
 // Anything but 1 (only 0 and 1 are ever stored) draws portrait.
-int OrientationIndex(const CPreviewCtrl& s) { return s.m_nOrientation == 1 ? 1 : 0; }
+int OrientationIndex(const CPreviewCtrl& s) {
+  return s.m_nOrientation == 1 ? 1 : 0;
+}
 
 const ArrangementRow& FindArrangement(int pagesPerSheet) {
   for (const ArrangementRow& row : kArrangements)
@@ -125,8 +127,7 @@ PreviewGeometry ComputeGeometry(const CPreviewCtrl& s, int clientWidth, int clie
   for (int i = 0; i < kSlots; ++i) {
     WatermarkMetrics& m = g.metrics[i];
     m.base = static_cast<std::int16_t>(static_cast<std::int32_t>(s.m_nFontSize[i] * factor));
-    m.fontHeight =
-        static_cast<std::int16_t>(MulDiv32(s.m_nFontSize[i], g.cellWidth, d.fontHeight));
+    m.fontHeight = static_cast<std::int16_t>(MulDiv32(s.m_nFontSize[i], g.cellWidth, d.fontHeight));
     m.dx = static_cast<std::int16_t>(MulDiv32(s.m_nX[i], g.cellWidth, d.x));
     m.dy = static_cast<std::int16_t>(MulDiv32(m.base + s.m_nY[i], g.cellHeight, d.y));
   }
@@ -171,8 +172,8 @@ void BuildDrawOps(const CPreviewCtrl& s, int clientWidth, int clientHeight,
   std::array<int, kSlots> shown{};
   const int shownCount = WatermarkSlotsShown(s, shown);
   const int linesPerCell = g.cellHeight > 5 ? (g.cellHeight - 1) / 5 : 0;
-  out.reserve(static_cast<std::size_t>(
-      2 + kSlots + 4 + g.columns + g.rows + g.columns * g.rows * (3 + shownCount + linesPerCell)));
+  out.reserve(static_cast<std::size_t>(2 + kSlots + 4 + g.columns + g.rows +
+                                       g.columns * g.rows * (3 + shownCount + linesPerCell)));
   const bool dotted = s.m_nLineStyle == 1;
   const bool severalPages = s.m_nPagesPerSheet > 1;
 
@@ -182,9 +183,10 @@ void BuildDrawOps(const CPreviewCtrl& s, int clientWidth, int clientHeight,
 
   for (int i = 0; i < kSlots; ++i) {
     if (s.m_bLoaded[i] == 0) continue;
-    const auto escapement = static_cast<std::int32_t>(static_cast<std::int64_t>(s.m_nAngle[i]) * 10);
+    const auto escapement =
+        static_cast<std::int32_t>(static_cast<std::int64_t>(s.m_nAngle[i]) * 10);
     Emit(out, FontOp{i, g.metrics[i].fontHeight, escapement, s.m_bBold[i] != 0 ? 700 : 400,
-                         s.m_bItalic[i] != 0, s.m_strFace[i]});
+                     s.m_bItalic[i] != 0, s.m_strFace[i]});
   }
 
   const Rect& u = g.usable;
@@ -215,8 +217,8 @@ void BuildDrawOps(const CPreviewCtrl& s, int clientWidth, int clientHeight,
         const int i = shown[n];
         const WatermarkMetrics& m = g.metrics[i];
         Emit(out, TextOp{i, cell.left + m.dx + (cell.right - cell.left) / 2,
-                             cell.top + m.dy + (cell.bottom - cell.top) / 2, s.m_crShade[i], cell,
-                             s.m_strText[i]});
+                         cell.top + m.dy + (cell.bottom - cell.top) / 2, s.m_crShade[i], cell,
+                         s.m_strText[i]});
       }
       for (int k = 5; k < g.cellHeight; k += 5)
         Emit(out, LineOp{cell.left + 3, cell.top + k, cell.right - 3, cell.top + k});

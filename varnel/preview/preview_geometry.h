@@ -75,9 +75,9 @@ inline constexpr COLORREF kBlack = Rgb(0, 0, 0);
 inline constexpr COLORREF kWhite = Rgb(255, 255, 255);
 
 struct WatermarkMetrics {
-  std::int16_t base = 0;        // font size x baseline factor
+  std::int16_t base = 0;  // font size x baseline factor
   std::int16_t fontHeight = 0;
-  std::int16_t dx = 0;          // anchor offset from the cell centre
+  std::int16_t dx = 0;  // anchor offset from the cell centre
   std::int16_t dy = 0;
 };
 

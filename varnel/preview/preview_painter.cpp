@@ -23,13 +23,18 @@ QColor ToQColor(COLORREF c) {
                 static_cast<int>((c >> 16) & 0xFF));
 }
 
-QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+QRect ToQRect(const Rect& r) {
+  return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+int Sign(int v) {
+  return (v > 0) - (v < 0);
+}
 
 // A screen font as the Windows font mapper would build it from the font op.
 QFont MakeFont(const FontOp& op, QStringDecoder& decoder) {
-  QFont font(decoder.decode(QByteArrayView(op.face.data(), static_cast<qsizetype>(op.face.size()))));
+  QFont font(
+      decoder.decode(QByteArrayView(op.face.data(), static_cast<qsizetype>(op.face.size()))));
   font.setWeight(op.weight >= 700 ? QFont::Bold : QFont::Normal);
   font.setItalic(op.italic);
   if (op.height > 0) {
@@ -136,7 +141,8 @@ class Player {
 
  private:
   void SetLinePen(const PenOp& op) {
-    linePen_ = QPen(ToQColor(op.color), 1, op.style == PenStyle::kDotted ? Qt::DotLine : Qt::SolidLine);
+    linePen_ =
+        QPen(ToQColor(op.color), 1, op.style == PenStyle::kDotted ? Qt::DotLine : Qt::SolidLine);
     p_.setPen(linePen_);
   }
 

@@ -7,8 +7,7 @@
 
 namespace preview {
 
-PreviewWidget::PreviewWidget(CPreviewCtrl* ctrl, QWidget* parent)
-    : QFrame(parent), m_pCtrl(ctrl) {
+PreviewWidget::PreviewWidget(CPreviewCtrl* ctrl, QWidget* parent) : QFrame(parent), m_pCtrl(ctrl) {
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);  // the sunken client edge
   setAttribute(Qt::WA_OpaquePaintEvent);             // every pixel is painted
   if (m_pCtrl) m_pCtrl->SetRepaintHook([this] { update(); });

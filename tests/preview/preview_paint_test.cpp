@@ -1,0 +1,154 @@
+// The preview painted offscreen: pixels where the geometry puts the sheet, the
+// frames, the text lines and the watermark text.
+#include <memory>
+
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include "preview/preview_ctrl.h"
+#include "preview/preview_painter.h"
+#include "preview/preview_widget.h"
+
+namespace {
+
+constexpr int kWidth = 265;
+constexpr int kHeight = 207;
+constexpr QRgb kBlackPixel = 0xFF000000;
+constexpr QRgb kWhitePixel = 0xFFFFFFFF;
+
+QImage Paint(const CPreviewCtrl& p) {
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  image.fill(Qt::red);  // anything left unpainted shows
+  QPainter painter(&image);
+  preview::PaintPreview(painter, p, QRect(0, 0, kWidth, kHeight));
+  painter.end();
+  return image;
+}
+
+TEST(PreviewPaintTest, SheetBorderDividersAndTextLinesLandOnTheirPixels) {
+  CPreviewCtrl p;
+  p.SetPagesPerSheet(4, 0);
+  p.SetBorder(2);
+  const QImage image = Paint(p);
+  struct Pixel {
+    int x, y;
+    QRgb rgb;
+    const char* what;
+  };
+  const Pixel pixels[] = {
+      {1, 1, kBlackPixel, "control background"},
+      {30, 100, kBlackPixel, "left of the sheet"},
+      {57, 100, kWhitePixel, "sheet inside its 5-pixel edge"},
+      {210, 100, kBlackPixel, "right of the sheet (right edge 208 excluded)"},
+      {207, 100, kWhitePixel, "last sheet column"},
+      {61, 50, kBlackPixel, "border frame, left side"},
+      {202, 50, kBlackPixel, "border frame, right side at right - 1"},
+      {203, 50, kWhitePixel, "right of the frame"},
+      {100, 7, kBlackPixel, "border frame, top"},
+      {100, 199, kBlackPixel, "border frame, bottom at bottom - 1"},
+      {100, 200, kWhitePixel, "below the frame"},
+      {131, 50, kBlackPixel, "vertical divider"},
+      {130, 50, kWhitePixel, "beside the divider"},
+      {100, 103, kBlackPixel, "horizontal divider"},
+      {64, 12, kBlackPixel, "first text line, first pixel"},
+      {125, 12, kBlackPixel, "first text line, last pixel"},
+      {126, 12, kWhitePixel, "text line end point excluded"},
+      {63, 12, kWhitePixel, "left of the text line"},
+      {90, 14, kWhitePixel, "between text lines"},
+  };
+  for (const Pixel& px : pixels)
+    EXPECT_EQ(image.pixel(px.x, px.y), px.rgb) << px.what << " at " << px.x << "," << px.y;
+}
+
+// A watermark in pure blue, to tell its pixels from the black, white and grey ones.
+class WatermarkPaintTest : public ::testing::Test {
+ protected:
+  WatermarkPaintTest() {
+    p.m_bLoaded[0] = 1;
+    p.SetWatermarkUse(1, 0);
+    p.SetWatermarkText("WWWWW", 0);
+    p.SetWatermarkShade(preview::Rgb(0, 0, 255), 0);
+  }
+  static bool IsText(QRgb c) { return qBlue(c) - qRed(c) > 80; }
+
+  // Bounding box of the text pixels, and the mean y of those right of `anchorX`.
+  struct Found {
+    int count = 0;
+    QRect box;
+    double meanYRightOfAnchor = 0;
+  };
+  Found Find(const QImage& image, int anchorX) {
+    Found f;
+    int right = 0;
+    double sumY = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (IsText(image.pixel(x, y))) {
+          ++f.count;
+          f.box |= QRect(x, y, 1, 1);
+          if (x > anchorX) {
+            ++right;
+            sumY += y;
+          }
+        }
+    if (right > 0) f.meanYRightOfAnchor = sumY / right;
+    return f;
+  }
+  CPreviewCtrl p;
+};
+
+TEST_F(WatermarkPaintTest, TextCentredOnItsBaselineInsideTheCell) {
+  const Found f = Find(Paint(p), 132);
+  ASSERT_GT(f.count, 20);
+  // Anchor (61 + 71, 7 + 96 + 10) = (132, 113): centred around x, standing on y.
+  EXPECT_NEAR(f.box.center().x(), 132, 3);
+  EXPECT_LE(f.box.bottom(), 113 + 2);
+  EXPECT_GT(f.box.top(), 113 - 40);
+  EXPECT_TRUE(QRect(61, 7, 142, 193).contains(f.box));
+}
+
+TEST_F(WatermarkPaintTest, PositiveAngleTurnsCounterClockwise) {
+  p.SetWatermarkAngle(45, 0);
+  const Found f = Find(Paint(p), 132);
+  ASSERT_GT(f.count, 20);
+  EXPECT_LT(f.meanYRightOfAnchor, 113 - 5);  // the right half climbs
+}
+
+TEST_F(WatermarkPaintTest, ClippedToItsCell) {
+  p.SetWatermarkPosition(150, 0, 0);  // anchor at x = 233, past the cell's right edge 203
+  const Found f = Find(Paint(p), 0);
+  ASSERT_GT(f.count, 0);
+  EXPECT_LT(f.box.right(), 203);
+}
+
+TEST_F(WatermarkPaintTest, FontHeightZeroStillDrawsText) {
+  p.SetPagesPerSheet(32, 0);
+  p.SetWatermarkFontSize(5, 0);  // 5 x 29 / 480 = 0: the face's default height
+  EXPECT_GT(Find(Paint(p), 0).count, 20);
+}
+
+TEST(PreviewWidgetTest, PaintsInsideItsSunkenEdgeAndForgetsTheHookWhenGone) {
+  CPreviewCtrl p;
+  p.SetPagesPerSheet(4, 0);
+  p.SetBorder(2);
+  {
+    preview::PreviewWidget widget(&p);
+    const QRect inside = widget.contentsRect();
+    widget.resize(kWidth + widget.width() - inside.width(),
+                  kHeight + widget.height() - inside.height());
+    const QRect client = widget.contentsRect();
+    ASSERT_EQ(client.size(), QSize(kWidth, kHeight));
+    ASSERT_GT(client.left(), 0);  // there is an edge
+    const QImage image = widget.grab().toImage();
+    EXPECT_EQ(image.pixel(client.left() + 61, client.top() + 50), kBlackPixel);   // frame
+    EXPECT_EQ(image.pixel(client.left() + 57, client.top() + 100), kWhitePixel);  // sheet
+    EXPECT_EQ(image.pixel(client.left() + 64, client.top() + 12), kBlackPixel);   // text line
+  }
+  p.SetBorder(1);  // the widget is gone: its hook must not be called
+  EXPECT_EQ(p.m_nBorder, 1);
+}
+
+}  // namespace
