@@ -1,6 +1,7 @@
 #include "preview/preview_ctrl.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "preview/font_table.h"

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 // 0x00BBGGRR, as the Windows colour reference.
 using COLORREF = std::uint32_t;
