@@ -1,0 +1,87 @@
+#include "combo_box.h"
+
+#include <QLineEdit>
+
+#include "cp949.h"
+
+namespace dlg {
+
+int FindItemWithPrefix(const QComboBox& combo, int start, const QString& prefix) {
+  const int n = combo.count();
+  if (n == 0) return -1;
+  const int first = (start < 0 || start >= n) ? 0 : start + 1;
+  for (int k = 0; k < n; ++k) {
+    const int i = (first + k) % n;
+    if (combo.itemText(i).startsWith(prefix, Qt::CaseInsensitive)) return i;
+  }
+  return -1;
+}
+
+ComboBox::ComboBox(QWidget* parent, bool withEditField, bool sorted)
+    : QComboBox(parent), m_sorted(sorted) {
+  setEditable(withEditField);
+  setInsertPolicy(QComboBox::NoInsert);
+  if (withEditField) setCompleter(nullptr);  // the platform does not complete
+  connect(this, &QComboBox::activated, this, [this](int) { emit SelChanged(); });
+}
+
+int ComboBox::AddString(std::string_view text) {
+  const QString item = FromCp949(text);
+  int at = count();
+  if (m_sorted) {
+    at = 0;
+    while (at < count() && QString::compare(itemText(at), item, Qt::CaseInsensitive) <= 0) ++at;
+  }
+  insertItem(at, item);
+  return at;
+}
+
+int ComboBox::InsertString(int index, std::string_view text) {
+  if (index > count()) return -1;
+  const int at = index < 0 ? count() : index;
+  insertItem(at, FromCp949(text));
+  return at;
+}
+
+int ComboBox::DeleteString(int index) {
+  if (index < 0 || index >= count()) return -1;
+  removeItem(index);
+  return count();
+}
+
+void ComboBox::ResetContent() { clear(); }
+
+std::string ComboBox::GetLBText(int index) const {
+  if (index < 0 || index >= count()) return {};
+  return ToCp949(itemText(index));
+}
+
+int ComboBox::SetCurSel(int index) {
+  if (index < 0 || index >= count()) {
+    setCurrentIndex(-1);
+    return -1;
+  }
+  setCurrentIndex(index);
+  return index;
+}
+
+int ComboBox::FindString(int start, std::string_view prefix) const {
+  return FindItemWithPrefix(*this, start, FromCp949(prefix));
+}
+
+int ComboBox::SelectString(int start, std::string_view prefix) {
+  const int i = FindString(start, prefix);
+  if (i >= 0) setCurrentIndex(i);
+  return i;
+}
+
+std::string ComboBox::GetWindowText() const {
+  if (isEditable()) return ToCp949(lineEdit()->text());
+  return currentIndex() >= 0 ? ToCp949(currentText()) : std::string();
+}
+
+void ComboBox::SetWindowText(std::string_view text) {
+  if (isEditable()) setEditText(FromCp949(text));
+}
+
+}  // namespace dlg

@@ -1,0 +1,44 @@
+#pragma once
+// The platform's combo box over QComboBox, with code page 949 strings. A
+// drop-down combo has an edit field; a drop-list combo has none.
+#include <QComboBox>
+#include <string>
+#include <string_view>
+
+namespace dlg {
+
+class ComboBox : public QComboBox {
+  Q_OBJECT
+ public:
+  ComboBox(QWidget* parent, bool withEditField, bool sorted);
+
+  int AddString(std::string_view text);  // sorted combos insert in order
+  int InsertString(int index, std::string_view text);  // -1: at the end
+  int DeleteString(int index);  // returns the remaining count, -1 when out of range
+  void ResetContent();
+  int GetCount() const { return count(); }
+  std::string GetLBText(int index) const;  // empty when out of range
+  int GetCurSel() const { return currentIndex(); }
+  // Selects `index` without notifying; an index out of range (or -1) leaves
+  // no item selected and returns -1.
+  int SetCurSel(int index);
+  // First item at or after `start + 1` (wrapping) that begins with `prefix`,
+  // letter case ignored; -1 when none. `start` -1 searches from the top.
+  int FindString(int start, std::string_view prefix) const;
+  // Selects FindString's item without notifying; -1 and no change when none.
+  int SelectString(int start, std::string_view prefix);
+  // The edit field's text, or the selected item's text without an edit field.
+  std::string GetWindowText() const;
+  void SetWindowText(std::string_view text);  // edit field only
+
+ signals:
+  void SelChanged();  // the user chose an item
+
+ private:
+  bool m_sorted;
+};
+
+// Prefix search shared by the exchange and ComboBox::FindString.
+int FindItemWithPrefix(const QComboBox& combo, int start, const QString& prefix);
+
+}  // namespace dlg

@@ -1,0 +1,177 @@
+#include "control_factory.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+
+#include "check_box.h"
+#include "combo_box.h"
+#include "dialog_units.h"
+#include "edit_validator.h"
+#include "list_box.h"
+#include "tab_control.h"
+#include "trackbar.h"
+#include "up_down.h"
+
+namespace dlg {
+namespace {
+
+IconLoader& Loader() {
+  static IconLoader loader;
+  return loader;
+}
+
+// The platform's icon size: an icon static takes the icon's size.
+constexpr int kIconSize = 32;
+// A closed combo is its edit line (font height + 8) high; the template's
+// height is that of the dropped list.
+constexpr int kComboExtra = 8;
+
+bool Has(const ControlTemplate& c, std::uint32_t style) { return (c.style & style) != 0; }
+
+Qt::Alignment TextAlignment(const ControlTemplate& c) {
+  Qt::Alignment h = Has(c, Style::Center)  ? Qt::AlignHCenter
+                    : Has(c, Style::Right) ? Qt::AlignRight
+                                           : Qt::AlignLeft;
+  return h | (Has(c, Style::VCenter) ? Qt::AlignVCenter : Qt::AlignTop);
+}
+
+QWidget* CreateStatic(const ControlTemplate& c, QWidget* parent, const QString& text) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(Has(c, Style::NoPrefix) ? text : StripPrefix(text));
+  label->setAlignment(TextAlignment(c));
+  label->setWordWrap(!Has(c, Style::VCenter));  // a centred-image static is one line
+  if (Has(c, Style::Sunken)) {
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setLineWidth(2);  // the platform's client edge is two pixels
+  } else if (Has(c, Style::Border)) {
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+  }
+  return label;
+}
+
+QWidget* CreateEdit(const ControlTemplate& c, QWidget* parent, const QString& text) {
+  auto* edit = new QLineEdit(parent);
+  edit->setText(text);
+  edit->setReadOnly(Has(c, Style::ReadOnly));
+  if (Has(c, Style::Center)) edit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  if (Has(c, Style::Right)) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  if (c.textLimit > 0 || Has(c, Style::Number))
+    edit->setValidator(new EditValidator(edit, c.textLimit, Has(c, Style::Number)));
+  return edit;
+}
+
+}  // namespace
+
+void SetIconLoader(IconLoader loader) { Loader() = std::move(loader); }
+
+QString StripPrefix(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&') {
+      if (i + 1 < text.size()) out += text[++i];  // "&&" keeps one, "&x" keeps x
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+QWidget* CreateControl(const ControlTemplate& c, QWidget* parent, int fontPixelSize) {
+  const QString text = QString::fromUtf8(c.text);
+  QRect rect = DuToPixels(c.x, c.y, c.cx, c.cy);
+  QWidget* w = nullptr;
+  switch (c.kind) {
+    case Kind::PushButton: {
+      auto* b = new QPushButton(text, parent);
+      b->setAutoDefault(false);  // Enter is the dialog's business, as on the platform
+      b->setDefault(Has(c, Style::Default));
+      w = b;
+      break;
+    }
+    case Kind::CheckBox: {
+      auto* b = new CheckBox(text, parent);
+      if (Has(c, Style::LeftText)) b->setLayoutDirection(Qt::RightToLeft);
+      w = b;
+      break;
+    }
+    case Kind::RadioButton: {
+      auto* b = new QRadioButton(text, parent);
+      if (Has(c, Style::LeftText)) b->setLayoutDirection(Qt::RightToLeft);
+      w = b;
+      break;
+    }
+    case Kind::GroupBox: {
+      auto* g = new QGroupBox(text, parent);
+      // The frame lies over its radios and checks; clicks must reach them.
+      g->setAttribute(Qt::WA_TransparentForMouseEvents);
+      g->setFocusPolicy(Qt::NoFocus);
+      w = g;
+      break;
+    }
+    case Kind::Static: w = CreateStatic(c, parent, text); break;
+    case Kind::Icon: {
+      auto* label = new QLabel(parent);
+      if (Loader()) label->setPixmap(Loader()(c.text).scaled(kIconSize, kIconSize,
+                                                              Qt::KeepAspectRatio,
+                                                              Qt::SmoothTransformation));
+      rect.setSize(QSize(kIconSize, kIconSize));
+      w = label;
+      break;
+    }
+    case Kind::Edit: w = CreateEdit(c, parent, text); break;
+    case Kind::ComboDropDown:
+    case Kind::ComboDropList: {
+      auto* combo = new ComboBox(parent, c.kind == Kind::ComboDropDown, Has(c, Style::Sort));
+      for (const char* item : c.items) combo->addItem(QString::fromUtf8(item));
+      combo->setCurrentIndex(-1);  // the platform's combo starts with no selection
+      const int closed = std::min(rect.height(), fontPixelSize + kComboExtra);
+      const int itemHeight = std::max(1, fontPixelSize + 2);
+      combo->setMaxVisibleItems(std::max(1, (rect.height() - closed) / itemHeight));
+      rect.setHeight(closed);
+      w = combo;
+      break;
+    }
+    case Kind::ListBox: {
+      auto* list = new ListBox(parent, Has(c, Style::Sort));
+      for (const char* item : c.items) list->addItem(QString::fromUtf8(item));
+      list->setVerticalScrollBarPolicy(Has(c, Style::VScroll) ? Qt::ScrollBarAsNeeded
+                                                              : Qt::ScrollBarAlwaysOff);
+      w = list;
+      break;
+    }
+    case Kind::Tab: w = new TabControl(parent); break;
+    case Kind::Slider: {
+      auto* slider = new Trackbar(Has(c, Style::Horizontal) || !Has(c, Style::VScroll)
+                                      ? Qt::Horizontal
+                                      : Qt::Vertical,
+                                  parent);
+      slider->setTickPosition(Has(c, Style::AutoTicks) ? QSlider::TicksBelow : QSlider::NoTicks);
+      w = slider;
+      break;
+    }
+    case Kind::UpDown:
+      w = new UpDown(parent, Has(c, Style::ArrowKeys), Has(c, Style::AlignRight));
+      break;
+  }
+  w->setGeometry(rect);
+  w->setObjectName(QString::number(c.id));
+  w->setAccessibleName(c.kind == Kind::Static ? StripPrefix(text) : text);
+  // Radios keep Qt's policy: its exclusive groups tab to the checked one.
+  const bool takesFocus = c.kind != Kind::Static && c.kind != Kind::GroupBox &&
+                          c.kind != Kind::Icon && c.kind != Kind::UpDown &&
+                          c.kind != Kind::RadioButton;
+  if (takesFocus && w->focusPolicy() != Qt::NoFocus)
+    w->setFocusPolicy(Has(c, Style::TabStop) ? Qt::StrongFocus : Qt::ClickFocus);
+  w->setEnabled(!Has(c, Style::Disabled));
+  w->setVisible(!Has(c, Style::Hidden));
+  return w;
+}
+
+}  // namespace dlg

@@ -1,0 +1,26 @@
+#pragma once
+// One widget per template control, at its pixel rectangle, with its texts,
+// items and styles. Notifications are wired by the dialog, not here.
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+#include <string_view>
+
+#include "dialog_template.h"
+
+namespace dlg {
+
+// Loads the image of an icon static; `name` is the template's text (for
+// example "128"). Installed once by the program; without it icons stay empty.
+using IconLoader = std::function<QPixmap(std::string_view name)>;
+void SetIconLoader(IconLoader loader);
+
+// The text as a static with prefix processing shows it: "&&" gives "&",
+// a single "&" marks the next letter and is not shown.
+QString StripPrefix(const QString& text);
+
+// Creates the control for `c` as a child of `parent` (not yet wired).
+// `fontPixelSize` is the dialog font's height, for the closed combo height.
+QWidget* CreateControl(const ControlTemplate& c, QWidget* parent, int fontPixelSize);
+
+}  // namespace dlg

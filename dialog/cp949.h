@@ -1,0 +1,16 @@
+#pragma once
+// Text crosses between code page 949 bytes (the model) and Unicode (widgets)
+// only through these two functions.
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace dlg {
+
+QString FromCp949(std::string_view bytes);
+std::string ToCp949(const QString& text);
+
+// Byte length of `text` once encoded, for limits that the model counts in bytes.
+int Cp949Length(const QString& text);
+
+}  // namespace dlg

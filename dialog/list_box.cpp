@@ -1,0 +1,85 @@
+#include "list_box.h"
+
+#include "cp949.h"
+
+namespace dlg {
+
+class ListBox::ProgramChange {
+ public:
+  explicit ProgramChange(ListBox& box) : m_box(box) { ++m_box.m_programChange; }
+  ~ProgramChange() { --m_box.m_programChange; }
+
+ private:
+  ListBox& m_box;
+};
+
+ListBox::ListBox(QWidget* parent, bool sorted) : QListWidget(parent), m_sorted(sorted) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setUniformItemSizes(true);
+  connect(this, &QListWidget::currentRowChanged, this, [this](int) {
+    if (m_programChange == 0) emit SelChanged();
+  });
+}
+
+int ListBox::AddString(std::string_view text) {
+  const QString item = FromCp949(text);
+  int at = count();
+  if (m_sorted) {
+    at = 0;
+    while (at < count() && QString::compare(this->item(at)->text(), item, Qt::CaseInsensitive) <= 0)
+      ++at;
+  }
+  ProgramChange guard(*this);
+  insertItem(at, item);
+  return at;
+}
+
+int ListBox::InsertString(int index, std::string_view text) {
+  if (index > count()) return -1;
+  const int at = index < 0 ? count() : index;
+  ProgramChange guard(*this);
+  insertItem(at, FromCp949(text));
+  return at;
+}
+
+int ListBox::DeleteString(int index) {
+  if (index < 0 || index >= count()) return -1;
+  ProgramChange guard(*this);
+  const bool wasSelected = GetCurSel() == index;
+  delete takeItem(index);
+  // The platform leaves no selection when the selected item goes.
+  if (wasSelected) {
+    clearSelection();
+    setCurrentRow(-1);
+  }
+  return count();
+}
+
+void ListBox::ResetContent() {
+  ProgramChange guard(*this);
+  clear();
+}
+
+std::string ListBox::GetText(int index) const {
+  const QListWidgetItem* it = item(index);
+  return it ? ToCp949(it->text()) : std::string();
+}
+
+int ListBox::GetCurSel() const {
+  const QList<QListWidgetItem*> selected = selectedItems();
+  return selected.isEmpty() ? -1 : row(selected.first());
+}
+
+int ListBox::SetCurSel(int index) {
+  ProgramChange guard(*this);
+  if (index < 0 || index >= count()) {
+    clearSelection();
+    setCurrentRow(-1);
+    return -1;  // as the platform, also for the -1 that clears
+  }
+  setCurrentRow(index);
+  return index;
+}
+
+}  // namespace dlg

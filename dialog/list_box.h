@@ -1,0 +1,34 @@
+#pragma once
+// The platform's list box over QListWidget, with code page 949 strings and
+// selection changes reported for the user's choice only.
+#include <QListWidget>
+#include <string>
+#include <string_view>
+
+namespace dlg {
+
+class ListBox : public QListWidget {
+  Q_OBJECT
+ public:
+  ListBox(QWidget* parent, bool sorted);
+
+  int AddString(std::string_view text);  // sorted lists insert in order
+  int InsertString(int index, std::string_view text);  // -1: at the end
+  int DeleteString(int index);  // returns the remaining count, -1 when out of range
+  void ResetContent();
+  int GetCount() const { return count(); }
+  std::string GetText(int index) const;  // empty when out of range
+  int GetCurSel() const;  // -1 when nothing is selected
+  // Selects `index` (-1 clears) without notifying; -1 when out of range.
+  int SetCurSel(int index);
+
+ signals:
+  void SelChanged();  // the user chose another item
+
+ private:
+  class ProgramChange;
+  bool m_sorted;
+  int m_programChange = 0;
+};
+
+}  // namespace dlg

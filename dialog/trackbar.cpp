@@ -1,0 +1,54 @@
+#include "trackbar.h"
+
+#include <QKeyEvent>
+
+#include "notify.h"
+
+namespace dlg {
+
+Trackbar::Trackbar(Qt::Orientation orientation, QWidget* parent) : QSlider(orientation, parent) {
+  // The platform's vertical trackbar has its minimum at the top.
+  setInvertedAppearance(orientation == Qt::Vertical);
+  connect(this, &QAbstractSlider::actionTriggered, this, &Trackbar::OnAction);
+  connect(this, &QAbstractSlider::sliderReleased, this, [this] {
+    emit Scrolled(kThumbPosition, value());
+    emit Scrolled(kEndTrack, value());
+  });
+}
+
+void Trackbar::OnAction(int action) {
+  int code = -1;
+  switch (action) {
+    case SliderSingleStepSub: code = kLineUp; break;
+    case SliderSingleStepAdd: code = kLineDown; break;
+    case SliderPageStepSub: code = kPageUp; break;
+    case SliderPageStepAdd: code = kPageDown; break;
+    case SliderToMinimum: code = kTop; break;
+    case SliderToMaximum: code = kBottom; break;
+    case SliderMove: code = kThumbTrack; break;
+    default: return;
+  }
+  // Qt applies the new value after this signal; handlers read value().
+  setValue(sliderPosition());
+  emit Scrolled(code, value());
+  if (code != kThumbTrack) emit Scrolled(kEndTrack, value());
+}
+
+void Trackbar::keyPressEvent(QKeyEvent* event) {
+  SliderAction action = SliderNoAction;
+  switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: action = SliderSingleStepSub; break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: action = SliderSingleStepAdd; break;
+    case Qt::Key_PageUp: action = SliderPageStepSub; break;
+    case Qt::Key_PageDown: action = SliderPageStepAdd; break;
+    case Qt::Key_Home: action = SliderToMinimum; break;
+    case Qt::Key_End: action = SliderToMaximum; break;
+    default: QSlider::keyPressEvent(event); return;
+  }
+  triggerAction(action);
+  event->accept();
+}
+
+}  // namespace dlg

@@ -1,0 +1,121 @@
+#include "up_down.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
+#include <algorithm>
+
+namespace dlg {
+namespace {
+constexpr int kRepeatDelayMs = 400;
+constexpr int kRepeatIntervalMs = 80;
+
+bool ParseWholeNumber(const QString& text, int* value) {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok, 10);
+  if (ok) *value = v;
+  return ok;
+}
+}  // namespace
+
+UpDown::UpDown(QWidget* parent, bool arrowKeys, bool alignRight)
+    : QWidget(parent), m_arrowKeys(arrowKeys), m_alignRight(alignRight) {
+  setFocusPolicy(Qt::NoFocus);
+  m_repeat.setInterval(kRepeatIntervalMs);
+  connect(&m_repeat, &QTimer::timeout, this, [this] {
+    m_repeat.setInterval(kRepeatIntervalMs);
+    if (m_pressed != 0) Step(m_pressed);
+  });
+}
+
+void UpDown::SetBuddy(QLineEdit* buddy) {
+  if (m_buddy) m_buddy->removeEventFilter(this);
+  m_buddy = buddy;
+  if (!m_buddy) return;
+  m_buddy->installEventFilter(this);
+  if (m_alignRight && m_buddy->parentWidget() == parentWidget()) {
+    QRect b = m_buddy->geometry();
+    b.setWidth(std::max(0, b.width() - width()));
+    m_buddy->setGeometry(b);
+    setGeometry(b.x() + b.width(), b.y(), width(), b.height());
+  }
+}
+
+void UpDown::SetRange(int lower, int upper) {
+  m_lower = lower;
+  m_upper = upper;
+  m_pos = ClampToRange(m_pos);
+}
+
+int UpDown::ClampToRange(int value) const {
+  return std::clamp(value, std::min(m_lower, m_upper), std::max(m_lower, m_upper));
+}
+
+int UpDown::GetPos() const {
+  int v = 0;
+  if (m_buddy && ParseWholeNumber(m_buddy->text(), &v) && v == ClampToRange(v)) return v;
+  return m_pos;
+}
+
+void UpDown::SetPos(int pos) {
+  m_pos = ClampToRange(pos);
+  WriteBuddy(m_pos);
+}
+
+void UpDown::Step(int arrow) {
+  const int direction = (m_upper >= m_lower ? 1 : -1) * (arrow > 0 ? 1 : -1);
+  const int next = ClampToRange(GetPos() + direction);
+  m_pos = next;
+  WriteBuddy(next);
+}
+
+void UpDown::WriteBuddy(int value) {
+  if (!m_buddy) return;
+  const QString text = QString::number(value);
+  if (m_buddy->text() != text) m_buddy->setText(text);
+}
+
+void UpDown::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const int half = height() / 2;
+  const QRect halves[2] = {QRect(0, 0, width(), half), QRect(0, half, width(), height() - half)};
+  for (int i = 0; i < 2; ++i) {
+    QStyleOption option;
+    option.initFrom(this);
+    option.rect = halves[i];
+    const bool down = (i == 0 && m_pressed > 0) || (i == 1 && m_pressed < 0);
+    option.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
+    style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, this);
+    option.rect = halves[i].adjusted(2, 1, -2, -1);
+    style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown,
+                           &option, &painter, this);
+  }
+}
+
+void UpDown::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  m_pressed = event->position().y() < height() / 2 ? 1 : -1;
+  Step(m_pressed);
+  m_repeat.start(kRepeatDelayMs);
+  update();
+}
+
+void UpDown::mouseReleaseEvent(QMouseEvent*) {
+  m_pressed = 0;
+  m_repeat.stop();
+  update();
+}
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_buddy && m_arrowKeys && isEnabled() && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+      Step(key->key() == Qt::Key_Up ? 1 : -1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace dlg
