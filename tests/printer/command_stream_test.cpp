@@ -113,7 +113,7 @@ TEST(WatermarkCommand, TextBytesPassUnchanged) {
 SetInputs WorkedExample() {
   SetInputs in;
   in.layout = {2, 1, 0, 2, 1, 0, 10};
-  in.slots[0] = Watermark(kThreeSyllables);
+  in.watermarks[0] = Watermark(kThreeSyllables);
   return in;
 }
 
@@ -135,8 +135,8 @@ class SlotConditionTest : public testing::TestWithParam<SlotCondition> {};
 
 TEST_P(SlotConditionTest, DecidesWhetherCommand4IsSent) {
   SetInputs in = WorkedExample();
-  GetParam().change(in.slots[0]);
-  EXPECT_EQ(SlotIsActive(in.slots[0]), GetParam().active);
+  GetParam().change(in.watermarks[0]);
+  EXPECT_EQ(SlotIsActive(in.watermarks[0]), GetParam().active);
   EXPECT_EQ(SetDocuments(in).size(), GetParam().active ? 3u : 2u);
 }
 
@@ -163,10 +163,10 @@ TEST(SetDocuments, AllSlotsNoneSendsTwoDocuments) {
 TEST(SetDocuments, SlotsInAscendingOrderWithTheirAllPagesValue) {
   SetInputs in;
   for (int k = 0; k < kSlotCount; ++k) {
-    in.slots[k] = Watermark(std::string(1, static_cast<char>('a' + k)));
+    in.watermarks[k] = Watermark(std::string(1, static_cast<char>('a' + k)));
     in.first_page_only[k] = k % 2;  // pages 2 and 4 print on the first page only
   }
-  in.slots[2].m_bUse = 0;
+  in.watermarks[2].m_bUse = 0;
   const std::vector<std::string> docs = SetDocuments(in);
   ASSERT_EQ(docs.size(), 6u);
   EXPECT_EQ(docs[2], kEsc + "+4;1;1;20;100;45;30;0;0;0;1Ka");
@@ -177,7 +177,7 @@ TEST(SetDocuments, SlotsInAscendingOrderWithTheirAllPagesValue) {
 
 TEST(SetDocuments, FivePagesSendSevenDocuments) {
   SetInputs in = WorkedExample();
-  for (int k = 0; k < kSlotCount; ++k) in.slots[k] = Watermark(kThreeSyllables);
+  for (int k = 0; k < kSlotCount; ++k) in.watermarks[k] = Watermark(kThreeSyllables);
   EXPECT_EQ(SetDocuments(in).size(), 7u);
 }
 

@@ -58,7 +58,7 @@ bool SlotIsActive(const SlotValues& wm) {
 std::vector<std::string> SetDocuments(const SetInputs& in) {
   std::vector<std::string> docs{ResetStream(), LayoutString(in.layout)};
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    const SlotValues& wm = in.slots[slot];
+    const SlotValues& wm = in.watermarks[slot];
     if (!SlotIsActive(wm)) continue;
     const int all_pages = in.first_page_only[slot] == 0 ? 1 : 0;
     docs.push_back(WatermarkCommand(slot, all_pages, wm));

@@ -38,7 +38,7 @@ struct SlotValues {
 struct SetInputs {
   LayoutValues layout;
   std::array<int, kSlotCount> first_page_only{};  // each watermark page's m_bFirstPageOnly
-  std::array<SlotValues, kSlotCount> slots{};
+  std::array<SlotValues, kSlotCount> watermarks{};
 };
 
 // Pages per sheet for a PAGECOUNT index; 0 when the index has no entry.

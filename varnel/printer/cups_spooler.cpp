@@ -5,7 +5,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cctype>
 #include <memory>
 
 namespace varnel {
@@ -44,16 +44,63 @@ Http Connect(const Deadline* deadline) {
   return http;
 }
 
-// Queues of this scheduler: no network-only or remote printers, no instances,
-// no temporary queues made for discovered printers.
-bool IsLocalQueue(const cups_dest_t& dest) {
-  if (dest.instance) return false;
-  const char* type = cupsGetOption("printer-type", dest.num_options, dest.options);
-  if (!type) return false;
-  const long flags = std::strtol(type, nullptr, 10);
-  if (flags & (CUPS_PRINTER_REMOTE | CUPS_PRINTER_DISCOVERED)) return false;
-  const char* temporary = cupsGetOption("printer-is-temporary", dest.num_options, dest.options);
-  return !(temporary && std::string(temporary) == "true");
+// The scheduler's own queues: not remote, not discovered on the network.
+constexpr int kNotLocal = CUPS_PRINTER_REMOTE | CUPS_PRINTER_DISCOVERED;
+
+// "ipp://localhost:PORT/printers/NAME", as the scheduler names its queues.
+std::string PrinterUri(const std::string& name) {
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", name.c_str());
+  return uri;
+}
+
+// The user's default queue as libcups decides it (LPDEST, PRINTER, lpoptions,
+// then the scheduler), without an instance part.
+std::string DefaultQueue(http_t* http) {
+  const char* def = cupsGetDefault2(http);
+  std::string name = def ? def : "";
+  return name.substr(0, name.find('/'));
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// Create-Job on our own connection. (cupsCreateJob looks the printer up again,
+// and on a slow server falls back to connections without any time bound.)
+int CreateJob(http_t* http, const std::string& name) {
+  ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               PrinterUri(name).c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, kJobName);
+  ipp_t* response = cupsDoRequest(http, request, ("/printers/" + name).c_str());
+  int job = 0;
+  if (response && cupsLastError() < IPP_STATUS_REDIRECTION_OTHER_SITE) {
+    if (ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER)) {
+      job = ippGetInteger(id, 0);
+    }
+  }
+  ippDelete(response);
+  return job;
+}
+
+// Close-Job: a job without documents is complete (the scheduler refuses an
+// empty document).
+bool CloseJob(http_t* http, const std::string& name, int job) {
+  ipp_t* request = ippNewRequest(IPP_OP_CLOSE_JOB);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               PrinterUri(name).c_str());
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippDelete(cupsDoRequest(http, request, ("/printers/" + name).c_str()));
+  return cupsLastError() < IPP_STATUS_REDIRECTION_OTHER_SITE;
 }
 
 }  // namespace
@@ -69,21 +116,51 @@ bool IsValidQueueName(const std::string& name) {
   return true;
 }
 
+void ForgetCupsServer() { cupsSetServer(nullptr); }
+
 std::vector<PrinterInfo> CupsSpooler::EnumPrinters(Deadline deadline) {
   std::vector<PrinterInfo> printers;
   Http http = Connect(&deadline);
   if (!http) return printers;
-  cups_dest_t* dests = nullptr;
-  const int count = cupsGetDests2(http.get(), &dests);
-  // The user's default as libcups decides it (LPDEST, PRINTER, lpoptions, the
-  // scheduler); an instance as default marks its queue.
-  const cups_dest_t* def = cupsGetDest(nullptr, nullptr, count, dests);
-  for (int i = 0; i < count; ++i) {
-    if (!IsLocalQueue(dests[i])) continue;
-    const bool is_default = def && std::string(def->name) == dests[i].name;
-    printers.push_back({dests[i].name, is_default});
+  // CUPS-Get-Printers on our connection; cupsGetDests2 would also browse the
+  // network and ask for the default on a connection of its own.
+  ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
+  static const char* const kAttrs[] = {"printer-name", "printer-type", "printer-is-temporary"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
+                kAttrs);
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_ENUM, "printer-type", 0);
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_ENUM, "printer-type-mask", kNotLocal);
+  ipp_t* response = cupsDoRequest(http.get(), request, "/");
+  if (!response) return printers;
+  // One group of printer attributes per queue, in the scheduler's order.
+  std::string name;
+  int type = 0;
+  bool temporary = false;
+  auto flush = [&] {
+    if (!name.empty() && !(type & kNotLocal) && !temporary) printers.push_back({name, false});
+    name.clear();
+    type = 0;
+    temporary = false;
+  };
+  for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+    const char* attr = ippGetName(a);
+    if (!attr || ippGetGroupTag(a) != IPP_TAG_PRINTER) {
+      flush();
+      continue;
+    }
+    const std::string key = attr;
+    if (key == "printer-name" && ippGetValueTag(a) == IPP_TAG_NAME) {
+      name = ippGetString(a, 0, nullptr);
+    } else if (key == "printer-type" && ippGetValueTag(a) == IPP_TAG_ENUM) {
+      type = ippGetInteger(a, 0);
+    } else if (key == "printer-is-temporary" && ippGetValueTag(a) == IPP_TAG_BOOLEAN) {
+      temporary = ippGetBoolean(a, 0);
+    }
   }
-  cupsFreeDests(count, dests);
+  flush();
+  ippDelete(response);
+  const std::string def = printers.empty() ? "" : DefaultQueue(http.get());
+  for (PrinterInfo& p : printers) p.is_default = SameName(p.name, def);
   return printers;
 }
 
@@ -93,13 +170,18 @@ bool CupsSpooler::SendRawJob(const std::string& printer, const char* bytes, std:
   Http http = Connect(&deadline);
   if (!http) return false;
   const char* name = printer.c_str();
-  const int job = cupsCreateJob(http.get(), name, kJobName, 0, nullptr);
+  const int job = CreateJob(http.get(), printer);
   if (job <= 0) return false;
+  if (count == 0) {
+    if (CloseJob(http.get(), printer, job)) return true;
+    deadline = std::max(deadline, Clock::now() + kCleanupGrace);
+    cupsCancelJob2(http.get(), name, job, 0);
+    return false;
+  }
   bool ok = cupsStartDocument(http.get(), name, job, kJobName, CUPS_FORMAT_RAW, 1) ==
             HTTP_STATUS_CONTINUE;
   if (ok) {
-    // No write for no bytes: a zero-length write would end the request body.
-    if (count > 0) ok = cupsWriteRequestData(http.get(), bytes, count) == HTTP_STATUS_CONTINUE;
+    ok = cupsWriteRequestData(http.get(), bytes, count) == HTTP_STATUS_CONTINUE;
     // Finished even after a failed write, so that the request is complete
     // before the cancel goes out on the same connection.
     ok = cupsFinishDocument(http.get(), name) < IPP_STATUS_REDIRECTION_OTHER_SITE && ok;

@@ -16,4 +16,8 @@ class CupsSpooler : public Spooler {
 // space and none of / \ ? ' " #. Anything else never reaches the network.
 bool IsValidQueueName(const std::string& name);
 
+// Makes libcups read CUPS_SERVER and client.conf again: it keeps the server it
+// found at its first use for the life of the thread.
+void ForgetCupsServer();
+
 }  // namespace varnel

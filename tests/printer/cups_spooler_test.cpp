@@ -1,0 +1,238 @@
+// Raw jobs through a real, private CUPS scheduler, checked on the bytes its
+// socket printers received.
+#include "cups_spooler.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "command_stream.h"
+#include "printer_list.h"
+#include "private_cups.h"
+#include "send_documents.h"
+
+namespace varnel {
+namespace {
+
+using namespace std::chrono_literals;
+using fixture::PrivateCups;
+
+const std::string kEsc = "\x1b";
+const std::string kThreeSyllables = "\xb0\xa1\xb3\xaa\xb4\xd9";  // 가나다
+
+SlotValues Watermark(std::string text) {
+  SlotValues wm;
+  wm.m_nSelection = 1;
+  wm.m_strText = std::move(text);
+  wm.m_nFontId = 20;
+  wm.m_nFontSize = 100;
+  wm.m_nAngle = 45;
+  wm.m_nShadeLevel = 30;
+  wm.m_bUse = 1;
+  return wm;
+}
+
+SetInputs WorkedExample() {
+  SetInputs in;
+  in.layout = {2, 1, 0, 2, 1, 0, 10};
+  in.watermarks[0] = Watermark(kThreeSyllables);
+  return in;
+}
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A scheduler with the queues "alpha" and "beta", "beta" the default.
+class CupsQueues : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(cups_.Start()) << cups_.error();
+    ASSERT_TRUE(cups_.AddQueue("alpha")) << cups_.error();
+    ASSERT_TRUE(cups_.AddQueue("beta")) << cups_.error();
+    ASSERT_TRUE(cups_.SetDefault("beta")) << cups_.error();
+  }
+
+  // Job control files of the scheduler that hold `text`.
+  int ControlFilesWith(const std::string& text) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(cups_.dir() + "/spool")) {
+      if (e.path().filename().string().rfind("c", 0) != 0) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      std::stringstream s;
+      s << in.rdbuf();
+      if (s.str().find(text) != std::string::npos) ++n;
+    }
+    return n;
+  }
+
+  PrivateCups cups_;
+  CupsSpooler spooler_;
+};
+
+TEST_F(CupsQueues, ReleaseSendsTheResetStreamAlone) {
+  EXPECT_TRUE(SendDocuments(spooler_, "alpha", ReleaseDocuments()));
+  EXPECT_EQ(cups_.WaitForJobs("alpha", 1), std::vector<std::string>{ResetStream()});
+  EXPECT_TRUE(cups_.WaitForJobs("beta", 0, 0ms).empty());
+}
+
+TEST_F(CupsQueues, SetWorkedExampleByteForByte) {
+  EXPECT_TRUE(SendDocuments(spooler_, "beta", SetDocuments(WorkedExample())));
+  const std::vector<std::string> jobs = cups_.WaitForJobs("beta", 3);
+  ASSERT_EQ(jobs.size(), 3u);
+  EXPECT_EQ(jobs[0], kEsc + "+7;0;0;0;0*" + kEsc + "+8;0;0*" + kEsc + "+3;3K");
+  EXPECT_EQ(jobs[1], kEsc + "+7;4;1;0;2*" + kEsc + "+8;1;10*");
+  EXPECT_EQ(jobs[2], kEsc + "+4;1;1;20;100;45;30;0;0;0;6K" + kThreeSyllables);
+  EXPECT_EQ(jobs[2].size(), 35u);
+}
+
+TEST_F(CupsQueues, EveryDocumentIsARawJobNamedHalveyCommand) {
+  EXPECT_TRUE(SendDocuments(spooler_, "alpha", SetDocuments(WorkedExample())));
+  ASSERT_EQ(cups_.WaitForJobs("alpha", 3).size(), 3u);
+  EXPECT_EQ(ControlFilesWith("Halvey Command"), 3);
+  EXPECT_EQ(ControlFilesWith("application/vnd.cups-raw"), 3);
+}
+
+TEST_F(CupsQueues, SetWithAllSlotsNoneSendsTwoDocuments) {
+  SetInputs in = WorkedExample();
+  in.watermarks[0].m_nSelection = 0;
+  EXPECT_TRUE(SendDocuments(spooler_, "alpha", SetDocuments(in)));
+  EXPECT_EQ(cups_.WaitForJobs("alpha", 2),
+            (std::vector<std::string>{ResetStream(), kEsc + "+7;4;1;0;2*" + kEsc + "+8;1;10*"}));
+}
+
+TEST_F(CupsQueues, NegativeAngleAndLongHangulText) {
+  SetInputs in = WorkedExample();
+  in.watermarks[0].m_nAngle = -30;
+  std::string ten;
+  for (int i = 0; i < 10; ++i) ten += "\xc7\xd1";  // 한
+  in.watermarks[3] = Watermark(ten);
+  in.first_page_only[3] = 1;
+  EXPECT_TRUE(SendDocuments(spooler_, "alpha", SetDocuments(in)));
+  const std::vector<std::string> jobs = cups_.WaitForJobs("alpha", 4);
+  ASSERT_EQ(jobs.size(), 4u);
+  EXPECT_EQ(jobs[2], kEsc + "+4;1;1;20;100;-30;30;0;0;0;6K" + kThreeSyllables);
+  EXPECT_EQ(jobs[3], kEsc + "+4;4;0;20;100;45;30;0;0;0;20K" + ten);
+}
+
+TEST_F(CupsQueues, SevenDocumentsArriveInOrder) {
+  SetInputs in = WorkedExample();
+  for (int k = 0; k < kSlotCount; ++k) in.watermarks[k] = Watermark(std::string(k + 1, 'a' + k));
+  const std::vector<std::string> docs = SetDocuments(in);
+  ASSERT_EQ(docs.size(), 7u);
+  EXPECT_TRUE(SendDocuments(spooler_, "beta", docs));
+  EXPECT_EQ(cups_.WaitForJobs("beta", 7), docs);
+}
+
+TEST_F(CupsQueues, AnEmptyByteStringStillMakesAJob) {
+  EXPECT_TRUE(spooler_.SendRawJob("alpha", "", 0, Clock::now() + 10s));
+  EXPECT_EQ(cups_.WaitForJobs("alpha", 1), std::vector<std::string>{""});
+}
+
+TEST_F(CupsQueues, EnumeratesTheQueuesWithTheDefault) {
+  EXPECT_EQ(spooler_.EnumPrinters(Clock::now() + 10s),
+            (std::vector<PrinterInfo>{{"alpha", false}, {"beta", true}}));
+}
+
+TEST_F(CupsQueues, ComboListsBothWithTheSecondSelected) {
+  CPrinterList list;  // the real spooler, as the dialog has it
+  QComboBox combo;
+  combo.addItem("test");
+  EXPECT_EQ(list.FillCombo(&combo), 2);
+  ASSERT_EQ(combo.count(), 2);
+  EXPECT_EQ(combo.itemText(0), "alpha");
+  EXPECT_EQ(combo.itemText(1), "beta");
+  EXPECT_EQ(combo.currentIndex(), 1);
+}
+
+TEST_F(CupsQueues, UnknownPrinterFailsWithoutAJob) {
+  EXPECT_FALSE(SendDocuments(spooler_, "gamma", SetDocuments(WorkedExample())));
+  EXPECT_FALSE(SendDocuments(spooler_, "", ReleaseDocuments()));  // nothing selected
+  EXPECT_FALSE(SendDocuments(spooler_, "test", ReleaseDocuments()));  // the template item
+  EXPECT_EQ(cups_.UnfinishedJobs(), 0);
+  EXPECT_EQ(ControlFilesWith("Halvey Command"), 0);
+}
+
+TEST_F(CupsQueues, UnsafeNamesNeverReachTheScheduler) {
+  const std::string marker = cups_.dir() + "/touched";
+  for (const std::string& name :
+       {"alpha; touch " + marker, std::string("$(touch ") + marker + ")", std::string("../alpha"),
+        std::string("alpha beta"), std::string("alpha?x=1"), std::string("al\npha"),
+        std::string("alpha#"), std::string(200, 'a')}) {
+    EXPECT_FALSE(spooler_.SendRawJob(name, "x", 1, Clock::now() + 5s)) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  EXPECT_EQ(ControlFilesWith("Halvey Command"), 0);
+  EXPECT_TRUE(cups_.WaitForJobs("alpha", 0, 0ms).empty());
+}
+
+TEST_F(CupsQueues, RejectingQueueFailsAndLeavesNothing) {
+  ASSERT_TRUE(cups_.RejectJobs("alpha")) << cups_.error();
+  EXPECT_FALSE(SendDocuments(spooler_, "alpha", SetDocuments(WorkedExample())));
+  EXPECT_EQ(cups_.UnfinishedJobs(), 0);
+  EXPECT_TRUE(cups_.WaitForJobs("alpha", 0, 300ms).empty());
+  // The other queue still works.
+  EXPECT_TRUE(SendDocuments(spooler_, "beta", ReleaseDocuments()));
+  EXPECT_EQ(cups_.WaitForJobs("beta", 1).size(), 1u);
+}
+
+TEST_F(CupsQueues, StoppedSchedulerFailsAtOnce) {
+  cups_.Stop();
+  const auto start = Clock::now();
+  EXPECT_FALSE(SendDocuments(spooler_, "alpha", SetDocuments(WorkedExample())));
+  EXPECT_TRUE(spooler_.EnumPrinters(Clock::now() + 10s).empty());
+  EXPECT_LT(SecondsSince(start), 2.0);
+}
+
+TEST(CupsNoPrinter, EmptyListAndTheComboKeepsTest) {
+  PrivateCups cups;
+  ASSERT_TRUE(cups.Start()) << cups.error();
+  CupsSpooler spooler;
+  EXPECT_TRUE(spooler.EnumPrinters(Clock::now() + 10s).empty());
+  CPrinterList list;
+  QComboBox combo;
+  combo.addItem("test");
+  EXPECT_EQ(list.FillCombo(&combo), 0);
+  ASSERT_EQ(combo.count(), 1);
+  EXPECT_EQ(combo.itemText(0), "test");
+  EXPECT_FALSE(SendDocuments(spooler, "test", ReleaseDocuments()));
+}
+
+// A server that takes the connection and never answers: the whole Set ends
+// by its deadline, not once per document, and reports failure.
+TEST(CupsHungServer, SetEndsByItsDeadline) {
+  fixture::SilentServer silent;
+  fixture::UseCupsServer("127.0.0.1:" + std::to_string(silent.port()), "");
+  CupsSpooler spooler;
+  SetInputs in = WorkedExample();
+  for (int k = 0; k < kSlotCount; ++k) in.watermarks[k] = Watermark(kThreeSyllables);
+  const auto start = Clock::now();
+  EXPECT_FALSE(SendDocuments(spooler, "alpha", SetDocuments(in), 1500ms));
+  const double seconds = SecondsSince(start);
+  EXPECT_GE(seconds, 1.4);
+  EXPECT_LT(seconds, 3.0);  // the budget plus one clean-up grace
+}
+
+TEST(CupsHungServer, EnumerationEndsByItsDeadline) {
+  fixture::SilentServer silent;
+  fixture::UseCupsServer("127.0.0.1:" + std::to_string(silent.port()), "");
+  CupsSpooler spooler;
+  const auto start = Clock::now();
+  EXPECT_TRUE(spooler.EnumPrinters(Clock::now() + 1s).empty());
+  EXPECT_LT(SecondsSince(start), 2.0);
+}
+
+TEST(CupsNoServer, NothingListensFailsAtOnce) {
+  fixture::UseCupsServer("127.0.0.1:" + std::to_string(fixture::FreePort()), "");
+  CupsSpooler spooler;
+  const auto start = Clock::now();
+  EXPECT_FALSE(SendDocuments(spooler, "alpha", ReleaseDocuments()));
+  EXPECT_TRUE(spooler.EnumPrinters(Clock::now() + 10s).empty());
+  EXPECT_LT(SecondsSince(start), 2.0);
+}
+
+}  // namespace
+}  // namespace varnel

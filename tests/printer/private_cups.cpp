@@ -1,0 +1,304 @@
+#include "private_cups.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "cups_spooler.h"
+
+#ifndef VARNEL_SOCKET_PRINTER
+#error "VARNEL_SOCKET_PRINTER must name the socket printer program"
+#endif
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace varnel::fixture {
+namespace {
+
+// Starts argv with stdout to `out_fd` (or /dev/null) and stderr to `err_fd`.
+pid_t Spawn(const std::vector<std::string>& argv, int out_fd, int err_fd) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null_fd = open("/dev/null", O_RDWR);
+    dup2(null_fd, 0);
+    dup2(out_fd >= 0 ? out_fd : null_fd, 1);
+    dup2(err_fd >= 0 ? err_fd : null_fd, 2);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+std::string ReadAll(int fd) {
+  std::string s;
+  char buf[4096];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) s.append(buf, n);
+  return s;
+}
+
+bool CanConnect(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(port);
+  const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  close(fd);
+  return ok;
+}
+
+void Kill(pid_t& pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  pid = -1;
+}
+
+bool OwnByLp(const fs::path& p) {
+  const passwd* lp = getpwnam("lp");
+  if (getuid() != 0) return true;  // not root: cupsd runs as ourselves
+  return lp && chown(p.c_str(), lp->pw_uid, lp->pw_gid) == 0;
+}
+
+std::string RunAs() {
+  if (getuid() == 0) return "User lp\nGroup lp\n";
+  const passwd* me = getpwuid(getuid());
+  return "User " + std::string(me ? me->pw_name : "nobody") + "\n";
+}
+
+// Before any libcups call of the process (libcups reads these once): no
+// machine configuration, no user defaults, a scratch HOME; CUPS_SERVER is set
+// per scheduler.
+struct ProcessIsolation {
+  ProcessIsolation() {
+    const fs::path base = fs::temp_directory_path() / ("varnel-cups-client-" + std::to_string(getpid()));
+    fs::create_directories(base / "home");
+    fs::create_directories(base / "etc");
+    setenv("HOME", (base / "home").c_str(), 1);
+    setenv("CUPS_SERVERROOT", (base / "etc").c_str(), 1);
+    unsetenv("LPDEST");
+    unsetenv("PRINTER");
+    unsetenv("CUPS_SERVER");
+    dir = base;
+  }
+  ~ProcessIsolation() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  fs::path dir;
+};
+
+ProcessIsolation& Isolation() {
+  static ProcessIsolation isolation;
+  return isolation;
+}
+// Runs at load time, before main and so before any libcups call.
+const bool kIsolated = (Isolation(), true);
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& argv, std::string* output) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = Spawn(argv, fds[1], fds[1]);
+  close(fds[1]);
+  const std::string text = ReadAll(fds[0]);
+  close(fds[0]);
+  if (output) *output = text;
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void UseCupsServer(const std::string& server, const std::string& home) {
+  (void)kIsolated;
+  if (!home.empty()) setenv("HOME", home.c_str(), 1);
+  setenv("CUPS_SERVER", server.c_str(), 1);
+  unsetenv("LPDEST");
+  unsetenv("PRINTER");
+  ForgetCupsServer();
+}
+
+PrivateCups::~PrivateCups() {
+  Stop();
+  for (auto& [name, pid] : printers_) Kill(pid);
+  std::error_code ec;
+  if (!dir_.empty()) fs::remove_all(dir_, ec);
+}
+
+bool PrivateCups::Fail(const std::string& what) {
+  error_ = what;
+  std::ifstream log(dir_ + "/log/error_log");
+  std::stringstream s;
+  s << log.rdbuf();
+  if (!s.str().empty()) error_ += "\nerror_log:\n" + s.str();
+  return false;
+}
+
+bool PrivateCups::Start() {
+  (void)kIsolated;
+  char tmpl[] = "/tmp/varnel-cupsd-XXXXXX";
+  if (!mkdtemp(tmpl)) return Fail("mkdtemp failed");
+  dir_ = tmpl;
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  for (const char* sub : {"etc", "jobs", "home"}) fs::create_directories(dir_ + "/" + sub);
+  for (const char* sub : {"spool", "spool/tmp", "cache", "state", "log"}) {
+    fs::create_directories(dir_ + "/" + sub);
+    if (!OwnByLp(dir_ + "/" + sub)) return Fail(std::string("cannot give ") + sub + " to lp");
+  }
+  const int port = FreePort();
+  server_ = "127.0.0.1:" + std::to_string(port);
+  std::ofstream(dir_ + "/etc/cups-files.conf")
+      << RunAs() << "SystemGroup root\n"
+      << "ServerRoot " << dir_ << "/etc\nRequestRoot " << dir_ << "/spool\n"
+      << "TempDir " << dir_ << "/spool/tmp\nCacheDir " << dir_ << "/cache\n"
+      << "StateDir " << dir_ << "/state\nErrorLog " << dir_ << "/log/error_log\n"
+      << "AccessLog " << dir_ << "/log/access_log\nPageLog " << dir_ << "/log/page_log\n"
+      << "Printcap " << dir_ << "/cache/printcap\n"
+      << "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\nFileDevice No\n";
+  // No authentication anywhere: the scheduler is reachable only from here.
+  std::ofstream(dir_ + "/etc/cupsd.conf")
+      << "LogLevel warn\nListen " << server_ << "\n"
+      << "Browsing No\nBrowseLocalProtocols none\nDefaultAuthType None\nWebInterface No\n"
+      << "MaxJobs 0\nPreserveJobHistory Yes\nDirtyCleanInterval 0\n"
+      << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+      << "<Policy default>\n  JobPrivateAccess all\n  JobPrivateValues none\n"
+      << "  SubscriptionPrivateAccess all\n  SubscriptionPrivateValues none\n"
+      << "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+  const int log_fd = open((dir_ + "/log/cupsd.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  cupsd_ = Spawn({"/usr/sbin/cupsd", "-f", "-c", dir_ + "/etc/cupsd.conf", "-s",
+                  dir_ + "/etc/cups-files.conf"},
+                 log_fd, log_fd);
+  close(log_fd);
+  if (cupsd_ < 0) return Fail("cannot start cupsd");
+  for (auto until = std::chrono::steady_clock::now() + 15s; !CanConnect(port);) {
+    int status;
+    if (waitpid(cupsd_, &status, WNOHANG) == cupsd_) {
+      cupsd_ = -1;
+      std::ifstream out(dir_ + "/log/cupsd.out");
+      std::stringstream s;
+      s << out.rdbuf();
+      return Fail("cupsd ended at start: " + s.str());
+    }
+    if (std::chrono::steady_clock::now() > until) return Fail("cupsd does not listen");
+    std::this_thread::sleep_for(20ms);
+  }
+  UseCupsServer(server_, dir_ + "/home");
+  return true;
+}
+
+std::vector<std::string> PrivateCups::Admin(std::vector<std::string> args) const {
+  args.insert(args.begin() + 1, {"-h", server_});
+  return args;
+}
+
+bool PrivateCups::AddQueue(const std::string& name) {
+  const std::string jobs = dir_ + "/jobs/" + name;
+  fs::create_directories(jobs);
+  int fds[2];
+  if (pipe(fds) != 0) return Fail("pipe failed");
+  const pid_t pid = Spawn({VARNEL_SOCKET_PRINTER, jobs}, fds[1], -1);
+  close(fds[1]);
+  std::string line;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') line += c;
+  close(fds[0]);
+  printers_[name] = pid;
+  if (line.empty()) return Fail("socket printer did not start");
+  std::string out;
+  if (RunProgram(Admin({"lpadmin", "-p", name, "-E", "-v", "socket://127.0.0.1:" + line}),
+                 &out) != 0) {
+    return Fail("lpadmin -p " + name + ": " + out);
+  }
+  return true;
+}
+
+bool PrivateCups::SetDefault(const std::string& name) {
+  std::string out;
+  return RunProgram(Admin({"lpadmin", "-d", name}), &out) == 0 || Fail("lpadmin -d: " + out);
+}
+
+bool PrivateCups::RejectJobs(const std::string& name) {
+  std::string out;
+  return RunProgram(Admin({"cupsreject", name}), &out) == 0 || Fail("cupsreject: " + out);
+}
+
+void PrivateCups::Stop() { Kill(cupsd_); }
+
+std::vector<std::string> PrivateCups::WaitForJobs(const std::string& queue, size_t count,
+                                                  std::chrono::milliseconds timeout) {
+  const fs::path dir = dir_ + "/jobs/" + queue;
+  auto list = [&] {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      if (e.path().extension() != ".part") files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (list().size() < count && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(20ms);
+  }
+  // Then until the scheduler has nothing left to run, so that extra jobs show.
+  while (UnfinishedJobs() > 0 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(20ms);
+  }
+  std::vector<std::string> jobs;
+  for (const fs::path& p : list()) {
+    std::ifstream in(p, std::ios::binary);
+    jobs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return jobs;
+}
+
+int PrivateCups::UnfinishedJobs() {
+  std::string out;
+  if (RunProgram({"lpstat", "-h", server_, "-W", "not-completed", "-o"}, &out) != 0) return -1;
+  return static_cast<int>(std::count(out.begin(), out.end(), '\n'));
+}
+
+int FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(fd);
+  return ntohs(addr.sin_port);
+}
+
+SilentServer::SilentServer() {
+  fd_ = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  listen(fd_, 64);  // the kernel completes connections; nobody reads them
+  getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+  port_ = ntohs(addr.sin_port);
+}
+
+SilentServer::~SilentServer() { close(fd_); }
+
+}  // namespace varnel::fixture

@@ -1,0 +1,75 @@
+#pragma once
+// A private CUPS scheduler for the tests: its own folder under /tmp, its own
+// loopback port, raw queues whose devices are socket printers of the fixtures,
+// and a client environment that sees nothing else.
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace varnel::fixture {
+
+// Runs argv (no shell) and waits; the exit status, or -1 when it did not run.
+int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
+
+class PrivateCups {
+ public:
+  PrivateCups() = default;
+  ~PrivateCups();
+  PrivateCups(const PrivateCups&) = delete;
+  PrivateCups& operator=(const PrivateCups&) = delete;
+
+  // Writes the configuration, starts cupsd and points this process's libcups
+  // at it. False with `error()` set when something did not work.
+  bool Start();
+  // A raw queue on a socket printer of its own, enabled and accepting.
+  bool AddQueue(const std::string& name);
+  bool SetDefault(const std::string& name);
+  bool RejectJobs(const std::string& name);
+  // Ends the scheduler (the socket printers stay).
+  void Stop();
+
+  // The jobs the queue's printer received, oldest first, once `count` have
+  // arrived and no more followed for a short while (or the timeout ran out).
+  std::vector<std::string> WaitForJobs(const std::string& queue, size_t count,
+                                       std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // Jobs of the scheduler that are not completed (pending, held, processing).
+  int UnfinishedJobs();
+
+  const std::string& server() const { return server_; }  // "127.0.0.1:PORT"
+  const std::string& error() const { return error_; }
+  const std::string& dir() const { return dir_; }
+
+ private:
+  bool Fail(const std::string& what);
+  std::vector<std::string> Admin(std::vector<std::string> args) const;
+
+  std::string dir_;
+  std::string server_;
+  std::string error_;
+  pid_t cupsd_ = -1;
+  std::map<std::string, pid_t> printers_;  // queue name -> socket printer
+};
+
+// Points libcups of this process at `server` with a scratch HOME and no
+// LPDEST or PRINTER, so that nothing of the machine's printing leaks in.
+void UseCupsServer(const std::string& server, const std::string& home);
+
+// A loopback socket that takes connections but never answers: a hung server.
+class SilentServer {
+ public:
+  SilentServer();
+  ~SilentServer();
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// A loopback port that nothing listens on.
+int FreePort();
+
+}  // namespace varnel::fixture
