@@ -1,0 +1,230 @@
+#include "app/wizard_dlg.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QStyle>
+
+#include "app/about_dlg.h"
+#include "app/minimized_icon.h"
+#include "app/set_inputs.h"
+#include "dialog/combo_box.h"
+#include "dialog/data_exchange.h"
+#include "dialog/tab_control.h"
+#include "printer/command_stream.h"
+#include "printer/send_documents.h"
+#include "res/dialog_templates.h"
+#include "res/icon.h"
+#include "res/resource_ids.h"
+#include "res/strings.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+namespace wz = res::wizard;
+
+constexpr const char* kTabTexts[CWizardDlg::kPageCount] = {
+    "Layout", "Watermark1", "Watermark2", "Watermark3", "Watermark4", "Watermark5"};
+
+// The printer list's one message ("Not enough memory...") can come before any
+// window exists; it goes through the dialog layer so that tests can answer it.
+void ShowPrinterListMessage(const char* text) {
+  dlg::MessageBox(dlg::Dialog::MainWnd(), text, dlg::Mb::Ok);
+}
+
+}  // namespace
+
+CWizardDlg::CWizardDlg(std::shared_ptr<varnel::Spooler> spooler)
+    : dlg::Dialog(res::MainDialogTemplate()),
+      m_printerList(std::move(spooler), ShowPrinterListMessage),
+      m_watermarkPage1(1),
+      m_watermarkPage2(2),
+      m_watermarkPage3(3),
+      m_watermarkPage4(4),
+      m_watermarkPage5(5),
+      m_preview(settings::SettingsFilePath()) {
+  m_hIcon = res::AppIcon();
+  m_strIniPath = settings::SettingsFilePath();
+  Bind(wz::kTab, dlg::Notify::SelChange, &CWizardDlg::OnSelchangeTab);
+  Bind(wz::kVertical, dlg::Notify::Clicked, &CWizardDlg::OnVertical);
+  Bind(wz::kHorizontal, dlg::Notify::Clicked, &CWizardDlg::OnHorizontal);
+  Bind(wz::kExit, dlg::Notify::Clicked, &CWizardDlg::OnExit);
+  Bind(wz::kRelease, dlg::Notify::Clicked, &CWizardDlg::OnRelease);
+  Bind(wz::kSet, dlg::Notify::Clicked, &CWizardDlg::OnSet);
+  Bind(wz::kAbout, dlg::Notify::Clicked, &CWizardDlg::OnAbout);
+}
+
+CWizardDlg::~CWizardDlg() {
+  // The pages and the preview widget are members: they must leave the window
+  // tree (and the shutdown writes must happen) while they are still whole.
+  if (IsCreated()) DestroyWindow();
+}
+
+std::array<CWatermarkPage*, 5> CWizardDlg::WatermarkPages() {
+  return {&m_watermarkPage1, &m_watermarkPage2, &m_watermarkPage3, &m_watermarkPage4,
+          &m_watermarkPage5};
+}
+
+dlg::Dialog* CWizardDlg::Page(int n) {
+  if (n == 0) return &m_layoutPage;
+  if (n >= 1 && n <= 5) return WatermarkPages()[n - 1];
+  return nullptr;
+}
+
+void CWizardDlg::DoDataExchange(dlg::DataExchange& dx) {
+  dlg::DDX_Control(dx, wz::kPreview, m_previewWidget);
+}
+
+bool CWizardDlg::OnInitDialog() {
+  dlg::Dialog::OnInitDialog();  // binds the preview to static 1006
+  BuildSystemMenu();
+  setWindowIcon(m_hIcon);  // one icon serves as the big and the small one
+
+  // Cross-pointers, before any page window exists.
+  const std::array<CWatermarkPage*, 5> pages = WatermarkPages();
+  for (int i = 0; i < 5; ++i) m_layoutPage.m_pWatermarkPage[i] = pages[i];
+  m_layoutPage.m_pPreview = &m_preview;
+  for (CWatermarkPage* page : pages) {
+    page->m_pIniPath = &m_strIniPath;
+    page->m_pPreview = &m_preview;
+  }
+
+  dlg::TabControl* tab = GetTabControl(wz::kTab);
+  m_layoutPage.Create(tab);
+  for (CWatermarkPage* page : pages) page->Create(tab);
+
+  m_printerList.FillCombo(m_layoutPage.GetComboBox(res::layout::kPrinter));
+
+  for (int i = 0; i < kPageCount; ++i) tab->InsertItem(i, QString::fromLatin1(kTabTexts[i]));
+  tab->SetCurSel(0);
+
+  // Each page is shown once, watermark pages first, so that every slot of the
+  // preview is loaded and the Layout tab ends on top.
+  m_pCurrentPage = &m_layoutPage;
+  for (int n = 5; n >= 0; --n) ShowPage(n);
+
+  CheckDlgButton(wz::kVertical, 1);  // the preview starts portrait already
+  return true;
+}
+
+void CWizardDlg::BuildSystemMenu() {
+  if (!(Template().style & dlg::DialogStyle::SysMenu)) return;
+  m_pSysMenu = new QMenu(this);
+  m_pSysMenu->addAction(style()->standardIcon(QStyle::SP_TitleBarMinButton), tr("Minimize"), this,
+                        [this] { OnSysCommand(kScMinimize); });
+  m_pSysMenu->addAction(style()->standardIcon(QStyle::SP_TitleBarCloseButton), tr("Close"), this,
+                        [this] { OnSysCommand(kScClose); });
+  const QString about = QString::fromUtf8(res::String(res::kAboutMenuString));
+  if (about.isEmpty()) return;  // not even the separator
+  m_pSysMenu->addSeparator();
+  m_pSysMenu->addAction(about, this, [this] { OnSysCommand(res::kAboutCommand); });
+}
+
+void CWizardDlg::OnSysCommand(int id) {
+  if ((id & 0xFFF0) == res::kAboutCommand) {
+    OnAbout();
+  } else if ((id & 0xFFF0) == kScMinimize) {
+    showMinimized();
+  } else if ((id & 0xFFF0) == kScClose) {
+    OnClose();
+  }
+}
+
+void CWizardDlg::keyPressEvent(QKeyEvent* event) {
+  // Alt+Space opens the window menu, as on the platform the program came from.
+  if (m_pSysMenu && event->key() == Qt::Key_Space && event->modifiers() == Qt::AltModifier) {
+    m_pSysMenu->popup(mapToGlobal(QPoint(0, 0)));
+    event->accept();
+    return;
+  }
+  dlg::Dialog::keyPressEvent(event);
+}
+
+void CWizardDlg::paintEvent(QPaintEvent* event) {
+  if (!isMinimized()) {
+    dlg::Dialog::paintEvent(event);
+    return;
+  }
+  // Window systems that still paint a minimised window get the icon, centred.
+  const int size = style()->pixelMetric(QStyle::PM_LargeIconSize);
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().window());
+  painter.drawPixmap(app::MinimizedIconOrigin(width(), height(), size, size),
+                     m_hIcon.pixmap(size, size));
+}
+
+void CWizardDlg::ShowPage(int n) {
+  if (!m_pCurrentPage) return;  // no window yet
+  m_pCurrentPage->setEnabled(false);
+  m_pCurrentPage->hide();
+  if (dlg::Dialog* page = Page(n)) {
+    m_pCurrentPage = page;
+    m_preview.SetActiveTab(n);
+  }
+  m_pCurrentPage->move(kPageX, kPageY);
+  m_pCurrentPage->show();
+  m_pCurrentPage->setEnabled(true);
+}
+
+void CWizardDlg::OnSelchangeTab() {
+  ShowPage(GetTabControl(wz::kTab)->GetCurSel());
+}
+
+void CWizardDlg::OnVertical() {
+  m_preview.SetOrientation(0);
+}
+void CWizardDlg::OnHorizontal() {
+  m_preview.SetOrientation(1);
+}
+
+// The close box, Alt+F4 and Exit end the run through the base OK processing
+// (its read-back only concerns the preview binding), not through the empty OnOK.
+void CWizardDlg::OnClose() {
+  dlg::Dialog::OnOK();
+}
+void CWizardDlg::OnExit() {
+  OnClose();
+}
+
+void CWizardDlg::OnRelease() {
+  m_layoutPage.UpdateData(true);  // its result is not examined
+  const std::string printer = m_layoutPage.m_strPrinter;
+  const bool sent = m_printerList.SendDocuments(printer, varnel::ReleaseDocuments());
+  // A job that did not get through is said so, not confirmed.
+  MessageBox(varnel::ReleaseResultMessage(sent, printer), dlg::Mb::Ok);
+}
+
+void CWizardDlg::OnSet() {
+  m_layoutPage.UpdateData(true);  // its result is not examined
+  std::array<int, varnel::kSlotCount> firstPageOnly{};
+  const std::array<CWatermarkPage*, 5> pages = WatermarkPages();
+  for (int slot = 0; slot < varnel::kSlotCount; ++slot)
+    firstPageOnly[slot] = pages[slot]->m_bFirstPageOnly;
+  const varnel::SetInputs in =
+      app::GatherSetInputs(m_layoutPage.m_layout, firstPageOnly, m_preview);
+  const std::string printer = m_layoutPage.m_strPrinter;
+  const bool sent = m_printerList.SendDocuments(printer, varnel::SetDocuments(in));
+  MessageBox(varnel::SetResultMessage(sent, printer), dlg::Mb::Ok);
+}
+
+void CWizardDlg::OnAbout() {
+  CAboutDlg about(this);
+  about.DoModal();
+}
+
+bool CWizardDlg::DestroyWindow() {
+  if (!IsCreated()) return false;
+  m_preview.SaveLayout();  // the one place LAYOUT is written
+  // The watermark pages save as they go: TAB2..TAB5, then page 1 writes the
+  // library and TAB1.
+  m_layoutPage.DestroyWindow();
+  m_watermarkPage2.DestroyWindow();
+  m_watermarkPage3.DestroyWindow();
+  m_watermarkPage4.DestroyWindow();
+  m_watermarkPage5.DestroyWindow();
+  m_watermarkPage1.DestroyWindow();
+  m_pCurrentPage = nullptr;
+  delete m_pSysMenu;  // a new run builds its own
+  m_pSysMenu = nullptr;
+  return dlg::Dialog::DestroyWindow();
+}

@@ -1,0 +1,90 @@
+#pragma once
+// CWizardDlg: the main dialog (template 102). It owns every object of the
+// program by value, hosts the six pages in its tab control beside the
+// preview, wires Set and Release to the printer and orders the shutdown writes.
+#include <QIcon>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "dialog/dialog.h"
+#include "layout/layout_page.h"
+#include "preview/preview_ctrl.h"
+#include "preview/preview_widget.h"
+#include "printer/printer_list.h"
+#include "watermark/watermark_page.h"
+
+class QMenu;
+
+class CWizardDlg : public dlg::Dialog {
+  Q_OBJECT
+ public:
+  static constexpr int kPageCount = 6;  // layout page, watermark pages 1..5
+  // Where ShowPage puts a page, in the tab control's client pixels.
+  static constexpr int kPageX = 1;
+  static constexpr int kPageY = 35;
+  // Commands of the window menu: the about entry, and the two standard
+  // entries a window without a maximise box offers.
+  static constexpr int kScMinimize = 0xF020;
+  static constexpr int kScClose = 0xF060;
+
+  // `spooler`: where the printers are listed and the jobs go (CUPS when null).
+  explicit CWizardDlg(std::shared_ptr<varnel::Spooler> spooler = nullptr);
+  ~CWizardDlg() override;
+
+  // Shows page n (0 layout, 1..5 watermark pages) and tells the preview; any
+  // other n keeps the page that is shown.
+  void ShowPage(int n);
+  // Writes LAYOUT, then destroys the pages: layout, watermark 2, 3, 4, 5, 1.
+  bool DestroyWindow() override;
+
+  // The window menu (Alt+Space); null before the window exists.
+  QMenu* GetSystemMenu() const { return m_pSysMenu; }
+  void OnSysCommand(int id);
+  QIcon OnQueryDragIcon() const { return m_hIcon; }
+
+  // Page n, 0..5 as in ShowPage; null for another n.
+  dlg::Dialog* Page(int n);
+  dlg::Dialog* CurrentPage() const { return m_pCurrentPage; }
+
+  // Members in the documented order; they are constructed in it and destroyed
+  // in reverse (the pages and the preview read the settings file as they are
+  // built). Public like the pages' members: the program's parts and its tests
+  // reach one another through them.
+  std::string m_strIniPath;
+  varnel::CPrinterList m_printerList;
+  dlg::Dialog* m_pCurrentPage = nullptr;
+  CWatermarkPage m_watermarkPage1;
+  CWatermarkPage m_watermarkPage2;
+  CWatermarkPage m_watermarkPage3;
+  CWatermarkPage m_watermarkPage4;
+  CWatermarkPage m_watermarkPage5;
+  CLayoutPage m_layoutPage;
+  CPreviewCtrl m_preview;
+  QIcon m_hIcon;
+
+ protected:
+  void DoDataExchange(dlg::DataExchange& dx) override;
+  bool OnInitDialog() override;
+  void OnOK() override {}      // Enter does nothing
+  void OnCancel() override {}  // neither does Escape
+  void OnClose() override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void OnSelchangeTab();
+  void OnVertical();
+  void OnHorizontal();
+  void OnExit();
+  void OnRelease();
+  void OnSet();
+  void OnAbout();
+  void BuildSystemMenu();
+  std::array<CWatermarkPage*, 5> WatermarkPages();
+
+  // The widget that shows m_preview in place of static 1006; declared after
+  // it so that it goes first (it unhooks itself from the state).
+  preview::PreviewWidget m_previewWidget{&m_preview};
+  QMenu* m_pSysMenu = nullptr;  // a child of this window while it exists
+};
