@@ -229,8 +229,10 @@ void Dialog::EndDialog(int result) {
 void Dialog::CentreWindow() {
   QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   const QRect available = screen ? screen->availableGeometry() : QRect();
+  // Client area over the owner's client area: frames are not known before
+  // the window is shown, and equal frames centre alike.
   QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-  const QRect area = owner ? owner->frameGeometry() : available;
+  const QRect area = owner ? owner->geometry() : available;
   QPoint topLeft = area.center() - QPoint((width() - 1) / 2, (height() - 1) / 2);
   if (!available.isEmpty()) {
     // Stay on the screen, as the platform's centring does.
@@ -239,7 +241,7 @@ void Dialog::CentreWindow() {
     topLeft.setY(std::clamp(topLeft.y(), available.top(),
                             std::max(available.top(), available.bottom() - height() + 1)));
   }
-  move(topLeft);
+  setGeometry(QRect(topLeft, size()));
 }
 
 // --- Controls ------------------------------------------------------------------

@@ -165,6 +165,9 @@ class Dialog : public QDialog {
   // given to OnCommand. Controls call it; tests may too.
   void SendNotify(int id, Notify code);
 
+  // Reports the dialog's own show and hide to OnShowWindow.
+  void setVisible(bool visible) override;
+
  protected:
   virtual void DoDataExchange(DataExchange& dx);
   // Base: writes the members into the controls. Return true to let the
@@ -185,7 +188,6 @@ class Dialog : public QDialog {
   // The dialog's own visibility changed by show/hide (ShowWindow).
   virtual void OnShowWindow(bool show);
 
-  void setVisible(bool visible) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
