@@ -3,6 +3,7 @@
 // strings, and no handler while an exchange runs.
 #include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -15,6 +16,16 @@
 
 namespace {
 using testing_dialogs::ExchangeDialog;
+
+// Types `text` key by key; QTest::keyClicks takes Latin-1 letters only.
+void Type(QWidget* target, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+  }
+}
 
 class Exchange : public ::testing::Test {
  protected:
@@ -121,9 +132,9 @@ TEST_F(Exchange, TextLimitCountsCodePage949Bytes) {
   QLineEdit* edit = dialog.GetEdit(1003);
   edit->clear();
   edit->setFocus();
-  QTest::keyClicks(edit, QString::fromUtf8("가나다"));  // 2 bytes each
+  Type(edit, QString::fromUtf8("가나다"));  // 2 bytes each
   EXPECT_EQ(edit->text(), QString::fromUtf8("가나"));
-  QTest::keyClicks(edit, QStringLiteral("ab"));
+  Type(edit, QStringLiteral("ab"));
   EXPECT_EQ(edit->text(), QString::fromUtf8("가나a"));
 
   // A longer text set by the program is refused when read, and stops there.
@@ -226,6 +237,9 @@ TEST_F(Exchange, ComboStringSelectsTheFirstItemBeginningWithTheValue) {
 }
 
 TEST_F(Exchange, NoHandlerRunsWhileAnExchangeRuns) {
+  QApplication::processEvents();  // the activation's own focus notice goes first
+  dialog.m_seen.clear();
+  dialog.m_order.clear();
   // Every exchanged control changes in the writing.
   dialog.m_nInt = 5;
   dialog.m_nShort = 6;
