@@ -12,9 +12,4 @@ class CWizardApp {
   bool InitInstance(std::shared_ptr<varnel::Spooler> spooler = nullptr);
 };
 
-namespace app {
-// Makes the dialog layer's icon statics show the program's icons ("128").
-void InstallIconLoader();
-}  // namespace app
-
 extern CWizardApp theApp;
