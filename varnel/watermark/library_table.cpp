@@ -1,0 +1,117 @@
+#include "watermark/library_table.h"
+
+#include <algorithm>
+
+#include "settings/profile_store.h"
+#include "settings/settings_file.h"
+
+namespace watermark {
+namespace {
+
+void WriteNumber(const std::string& section, const char* key, int value, const std::string& path) {
+  settings::WriteProfileString(section, key, std::to_string(value), path);
+}
+
+void WriteValues(const std::string& section, const settings::WatermarkSettings& w,
+                 const std::string& path) {
+  WriteNumber(section, "ANGLE", w.ANGLE, path);
+  WriteNumber(section, "XRELPOS", w.XRELPOS, path);
+  WriteNumber(section, "YRELPOS", w.YRELPOS, path);
+  WriteNumber(section, "FONT", w.FONT, path);
+  WriteNumber(section, "FNTSZ", w.FNTSZ, path);
+  WriteNumber(section, "FNTSHD", w.FNTSHD, path);
+  WriteNumber(section, "OUTLINE", w.OUTLINE, path);
+}
+
+// The entries 1..n of the list, at most the 254 the file can hold.
+int EntryCount(const LibraryNames& names) {
+  return std::clamp(names.Count() - 1, 0, settings::kLibraryCapacity);
+}
+
+}  // namespace
+
+WatermarkEntry NewEntryRow() { return RowFrom(settings::NewLibraryEntry()); }
+
+WatermarkEntry RowFrom(const settings::WatermarkSettings& w) {
+  return {w.ANGLE, w.XRELPOS, w.YRELPOS, w.FONT, w.FNTSZ, w.FNTSHD, w.OUTLINE};
+}
+
+settings::WatermarkSettings SettingsFrom(const std::string& name, const WatermarkEntry& row) {
+  settings::WatermarkSettings w;
+  w.MSG = name;
+  w.ANGLE = row.angle;
+  w.XRELPOS = row.x;
+  w.YRELPOS = row.y;
+  w.FONT = row.font;
+  w.FNTSZ = row.size;
+  w.FNTSHD = row.shade;
+  w.OUTLINE = row.outline;
+  return w;
+}
+
+void FillLibrary(const std::string& path, LibraryNames& names, WatermarkTable& rows) {
+  const std::vector<settings::WatermarkSettings> library = settings::ReadLibrary(path);
+  names.Reset();
+  names.Append(kNoneItem);
+  int position = 0;
+  for (const settings::WatermarkSettings& w : library) {
+    if (position + 1 >= kLibraryPositions) break;
+    names.Append(w.MSG);
+    rows[++position] = RowFrom(w);
+  }
+}
+
+TabChoice LayTabOver(const std::string& path, int tab, int lastPosition, WatermarkTable& rows) {
+  const settings::TabSettings t = settings::ReadTabSettings(path, tab);
+  TabChoice choice;
+  choice.firstPageOnly = t.ONLYPAGECHECK;
+  const int last = std::min(lastPosition, kLibraryPositions - 1);
+  choice.list = (t.LIST >= 0 && t.LIST <= last) ? t.LIST : 0;
+  if (choice.list != 0) rows[choice.list] = RowFrom(t.entry);
+  return choice;
+}
+
+void RemoveEntryRows(WatermarkTable& rows, int count, int position) {
+  count = std::min(count, kLibraryPositions);
+  if (position < 1 || position >= count) return;
+  for (int j = position; j <= count - 2; ++j) rows[j] = rows[j + 1];
+}
+
+void WriteTab(const std::string& path, int tab, int firstPageOnly, int selection,
+              const LibraryNames& names, const WatermarkTable& rows) {
+  settings::TabSettings t;
+  t.ONLYPAGECHECK = firstPageOnly;
+  t.LIST = selection;
+  if (selection >= names.Count() || selection >= kLibraryPositions) t.LIST = 0;
+  if (t.LIST >= 0) t.entry = SettingsFrom(names.NameAt(t.LIST), rows[t.LIST]);
+  settings::WriteTabSettings(path, tab, t);
+}
+
+void WriteLibraryAndTab1(const std::string& path, int firstPageOnly, int selection,
+                         const LibraryNames& names, const WatermarkTable& rows) {
+  settings::ProfileGroup group(path);
+  const int n = EntryCount(names);
+  for (int i = 1; i <= n; ++i) {
+    const std::string section = settings::LibrarySection(i);
+    const settings::WatermarkSettings w = settings::NewLibraryEntry(names.NameAt(i));
+    settings::WriteProfileString(section, "MSG", w.MSG, path);
+    if (!w.MSG.empty()) WriteValues(section, w, path);
+  }
+  WriteTab(path, 1, firstPageOnly, selection, names, rows);
+  for (int i = n + 1; i <= settings::kLibraryCapacity; ++i)
+    settings::WriteProfileString(settings::LibrarySection(i), "MSG", "", path);
+}
+
+int FontRowIndex(int font) { return std::clamp(font, 0, kFontRows - 1); }
+
+int ShadeIndexOf(int shadePercent) { return std::clamp(shadePercent / 10, 0, kShadeColours - 1); }
+
+int ShadeColourIndexForPercent(int shadePercent) {
+  return shadePercent == 0 ? 1 : ShadeIndexOf(shadePercent);
+}
+
+int ShadeColourIndexForIndex(int shadeIndex) {
+  return shadeIndex == 0 ? 1 : std::clamp(shadeIndex, 0, kShadeColours - 1);
+}
+
+}  // namespace watermark

@@ -1,0 +1,93 @@
+#pragma once
+// A watermark page's copy of the library: 255 rows of values indexed by list
+// position (row 0 is "<None>"), filled from WM1..WM254, overlaid by the tab's
+// own section TABk and written back at exit. Standard C++ only: the names live
+// in the page's list control, reached here through LibraryNames.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "settings/settings_records.h"
+
+namespace watermark {
+
+inline constexpr int kLibraryPositions = 255;  // "<None>" and up to 254 entries
+inline constexpr char kNoneItem[] = "<None>";
+inline constexpr int kFontRows = 66;     // rows of the font table
+inline constexpr int kShadeColours = 11;  // greys of the shade combo
+
+}  // namespace watermark
+
+// The seven values with which one page prints one library entry.
+struct WatermarkEntry {
+  std::int16_t angle = 0;    // ANGLE, degrees
+  std::int16_t x = 0;        // XRELPOS
+  std::int16_t y = 0;        // YRELPOS
+  std::int16_t font = 0;     // FONT, font table row
+  std::int16_t size = 0;     // FNTSZ
+  std::int16_t shade = 0;    // FNTSHD, percent
+  std::int16_t outline = 0;  // OUTLINE
+
+  bool operator==(const WatermarkEntry&) const = default;
+};
+
+namespace watermark {
+
+using WatermarkTable = std::array<WatermarkEntry, kLibraryPositions>;
+
+// Values of a newly created library entry: 0, 0, 0, 0, 60, 60, 0.
+WatermarkEntry NewEntryRow();
+WatermarkEntry RowFrom(const settings::WatermarkSettings& w);
+// `name` with the row's seven values.
+settings::WatermarkSettings SettingsFrom(const std::string& name, const WatermarkEntry& row);
+
+// The ordered names of a library list (position 0 is "<None>").
+class LibraryNames {
+ public:
+  virtual ~LibraryNames() = default;
+  virtual void Reset() = 0;
+  virtual void Append(const std::string& name) = 0;
+  virtual int Count() const = 0;                   // positions, "<None>" included
+  virtual std::string NameAt(int position) const = 0;  // "" outside 0..Count()-1
+};
+
+// Rebuilds the names ("<None>", then every non-empty WMi MSG in order) and the
+// rows 1..n from the library sections; rows after n keep what they held.
+void FillLibrary(const std::string& path, LibraryNames& names, WatermarkTable& rows);
+
+// The tab's choice read from TABk: its first-page-only check and the position
+// it chose, taken as 0 when it lies outside 0..lastPosition (a hand-edited
+// file). For a position other than 0 the tab's seven values replace that row.
+struct TabChoice {
+  int firstPageOnly = 0;
+  int list = 0;
+};
+TabChoice LayTabOver(const std::string& path, int tab, int lastPosition, WatermarkTable& rows);
+
+// Rows after `position` move down by one, for a list of `count` positions
+// (the names from before the deletion). Nothing happens for a position
+// outside 1..count-1.
+void RemoveEntryRows(WatermarkTable& rows, int count, int position);
+
+// TABk: ONLYPAGECHECK and, for a selection that is not negative, LIST, MSG
+// and the seven values of its row. A selection past the list or the table is
+// written as 0 ("<None>" and zeros), so that no row outside is read.
+void WriteTab(const std::string& path, int tab, int firstPageOnly, int selection,
+              const LibraryNames& names, const WatermarkTable& rows);
+
+// Page 1's exit save: WM1..WMn get the names (with the new-entry values for
+// named ones), then TAB1 as WriteTab, then WM(n+1)..WM254 an empty MSG. This
+// order fixes the section layout of a new file. Written once, as a group.
+void WriteLibraryAndTab1(const std::string& path, int firstPageOnly, int selection,
+                         const LibraryNames& names, const WatermarkTable& rows);
+
+// Indexes into the fixed tables for values as read from a file: the font
+// row clamped into 0..65, the shade's tenth clamped into 0..10.
+int FontRowIndex(int font);
+int ShadeIndexOf(int shadePercent);
+// The grey shown for a shade: shade 0 shows the 10 % grey (index 1).
+int ShadeColourIndexForPercent(int shadePercent);
+int ShadeColourIndexForIndex(int shadeIndex);
+
+}  // namespace watermark

@@ -1,0 +1,104 @@
+#pragma once
+// CWatermarkPage: one of the five watermark tabs ("Watermark1".."Watermark5").
+// Page k edits preview slot k - 1: which library entry it prints and with which
+// angle, position, font, size, shade, outline and first-page-only flag. It
+// pushes every change to the preview at once and keeps its own copy of the
+// library (names in list 1039, values in m_entries).
+#include <string>
+
+#include "dialog/dialog.h"
+#include "preview/preview_ctrl.h"
+#include "watermark/library_table.h"
+#include "watermark/watermark_font_dlg.h"
+
+class CWatermarkPage : public dlg::Dialog {
+  Q_OBJECT
+ public:
+  // `page` 1..5 (another number is taken as 1). Reads the tab's ONLYPAGECHECK.
+  explicit CWatermarkPage(int page);
+  ~CWatermarkPage() override;
+
+  int Page() const { return m_nSlot + 1; }
+
+  // --- Called by the library dialog ----------------------------------------
+  // The entry chosen on this tab was deleted: the preview's slot is emptied.
+  void ClearWatermark();
+  // Rows after `position` move down by one (the list is refreshed by ReloadLibrary).
+  void RemoveEntry(int position);
+  // The list and the rows anew from the library sections; no selection.
+  void ReloadLibrary();
+
+  // Saves (TABk; on page 1 also the library sections) while the controls
+  // exist, then destroys them.
+  bool DestroyWindow() override;
+
+  // --- Library table ----------------------------------------------------------
+  void FillLibrary();
+  void LoadPageSettings();
+  void SavePageSettings();
+  // Page 1 at exit: WM1..WMn, TAB1, then the emptied WM(n+1)..WM254.
+  void SaveLibrary();
+
+  // Members in the documented order; public, as the main dialog, the library
+  // dialog and "Set" reach them directly.
+  const int m_nSlot;                          // preview slot, page - 1
+  const std::string* m_pIniPath = nullptr;    // the main dialog's settings path
+  watermark::WatermarkTable m_entries{};      // the page's library values by position
+  CWatermarkFontDlg m_fontDlg;
+  CPreviewCtrl* m_pPreview = nullptr;
+  std::string m_strIniPath;                   // the path derived at construction
+  bool m_bInitialSelectDone = false;
+  std::string m_strText;     // 1033, cp949
+  int m_nAngle = 0;          // 1035
+  int m_nXPos = 0;           // 1028
+  int m_nYPos = 0;           // 1030
+  int m_nPosMode = 0;        // radio group 1031 (0 centre) / 1032 (1 relative)
+  int m_nListIndex = 0;      // selection of list 1039
+  int m_bSpare1051 = 0;      // check box 1051, always 0 and disabled
+  int m_bFirstPageOnly = 0;  // check box 1058
+
+ protected:
+  void OnSelChangeList();
+  void ApplyEntryToPreview();
+  void OnUpdateAngle();
+  void OnUpdateXPos();
+  void OnUpdateYPos();
+  void OnCentre();
+  void OnRelative();
+  void OnFont();
+  void OnShowAll();
+  void OnShowOwn();
+  void OnFirstPageOnly();
+  void OnSetFocusText();
+  void OnChangeText();
+
+  void DoDataExchange(dlg::DataExchange& dx) override;
+  bool OnInitDialog() override;
+  void OnShowWindow(bool show) override;
+  void OnHScroll(int code, int pos, QWidget* slider) override;
+  void OnOK() override {}      // Enter does nothing on a page
+  void OnCancel() override {}  // neither does Escape
+
+ private:
+  class ListNames;
+
+  const std::string& IniPath() const;
+  WatermarkEntry& Row();
+  void EnableEntryControls(bool enable);
+  void EnablePositionControls(bool enable);
+  // OnUpdateXPos and OnUpdateYPos differ only in field and member.
+  void OnUpdatePosition(int id, int& member);
+  // A refused or emptied numeric field: members shown again, the field's text
+  // all selected and its caret scrolled into view.
+  void ShowAgainSelected(int id);
+  // The exchange of one integer field; a quiet reading skips a field that is
+  // not a whole number instead of stopping with a prompt.
+  void ExchangeInt(dlg::DataExchange& dx, int id, int& member);
+  // Reads the controls without any message box (used at exit).
+  void QuietRead();
+  COLORREF ShadeColour(int colourIndex) const;
+  dlg::ListBox* List() const;
+
+  bool m_bQuietRead = false;
+  WatermarkEntry m_spareRow{};  // edited instead of row 0 or a row past the table
+};
