@@ -58,8 +58,8 @@ Setup& Shared() {
 
 // lp with an argument vector, no shell.
 bool RunLp(const std::string& file) {
-  const char* argv[] = {"lp", "-d", kQueue, "-o", "raw", "-t", "Halvey Command", file.c_str(),
-                        nullptr};
+  const char* argv[] = {"lp",         "-d",   kQueue, "-o", "raw", "-t", "Halvey Command",
+                        file.c_str(), nullptr};
   const pid_t pid = fork();
   if (pid == 0) {
     freopen("/dev/null", "w", stdout);

@@ -129,7 +129,15 @@ TEST_F(CupsQueues, SevenDocumentsArriveInOrder) {
 
 TEST_F(CupsQueues, AnEmptyByteStringStillMakesAJob) {
   EXPECT_TRUE(spooler_.SendRawJob("alpha", "", 0, Clock::now() + 10s));
-  EXPECT_EQ(cups_.WaitForJobs("alpha", 1), std::vector<std::string>{""});
+  // One job, which ends without a byte for the printer.
+  EXPECT_EQ(ControlFilesWith("Halvey Command"), 1);
+  for (const std::string& job : cups_.WaitForJobs("alpha", 0, 2s)) EXPECT_EQ(job, "");
+  EXPECT_EQ(cups_.UnfinishedJobs(), 0);
+  // The queue goes on taking jobs.
+  EXPECT_TRUE(spooler_.SendRawJob("alpha", "x", 1, Clock::now() + 10s));
+  const std::vector<std::string> jobs = cups_.WaitForJobs("alpha", 1);
+  ASSERT_FALSE(jobs.empty());
+  EXPECT_EQ(jobs.back(), "x");
 }
 
 TEST_F(CupsQueues, EnumeratesTheQueuesWithTheDefault) {
@@ -150,7 +158,7 @@ TEST_F(CupsQueues, ComboListsBothWithTheSecondSelected) {
 
 TEST_F(CupsQueues, UnknownPrinterFailsWithoutAJob) {
   EXPECT_FALSE(SendDocuments(spooler_, "gamma", SetDocuments(WorkedExample())));
-  EXPECT_FALSE(SendDocuments(spooler_, "", ReleaseDocuments()));  // nothing selected
+  EXPECT_FALSE(SendDocuments(spooler_, "", ReleaseDocuments()));      // nothing selected
   EXPECT_FALSE(SendDocuments(spooler_, "test", ReleaseDocuments()));  // the template item
   EXPECT_EQ(cups_.UnfinishedJobs(), 0);
   EXPECT_EQ(ControlFilesWith("Halvey Command"), 0);

@@ -87,7 +87,8 @@ std::string RunAs() {
 // per scheduler.
 struct ProcessIsolation {
   ProcessIsolation() {
-    const fs::path base = fs::temp_directory_path() / ("varnel-cups-client-" + std::to_string(getpid()));
+    const fs::path base =
+        fs::temp_directory_path() / ("varnel-cups-client-" + std::to_string(getpid()));
     fs::create_directories(base / "home");
     fs::create_directories(base / "etc");
     setenv("HOME", (base / "home").c_str(), 1);
@@ -223,8 +224,8 @@ bool PrivateCups::AddQueue(const std::string& name) {
   printers_[name] = pid;
   if (line.empty()) return Fail("socket printer did not start");
   std::string out;
-  if (RunProgram(Admin({"lpadmin", "-p", name, "-E", "-v", "socket://127.0.0.1:" + line}),
-                 &out) != 0) {
+  if (RunProgram(Admin({"lpadmin", "-p", name, "-E", "-v", "socket://127.0.0.1:" + line}), &out) !=
+      0) {
     return Fail("lpadmin -p " + name + ": " + out);
   }
   return true;
@@ -240,7 +241,9 @@ bool PrivateCups::RejectJobs(const std::string& name) {
   return RunProgram(Admin({"cupsreject", name}), &out) == 0 || Fail("cupsreject: " + out);
 }
 
-void PrivateCups::Stop() { Kill(cupsd_); }
+void PrivateCups::Stop() {
+  Kill(cupsd_);
+}
 
 std::vector<std::string> PrivateCups::WaitForJobs(const std::string& queue, size_t count,
                                                   std::chrono::milliseconds timeout) {
@@ -299,6 +302,8 @@ SilentServer::SilentServer() {
   port_ = ntohs(addr.sin_port);
 }
 
-SilentServer::~SilentServer() { close(fd_); }
+SilentServer::~SilentServer() {
+  close(fd_);
+}
 
 }  // namespace varnel::fixture

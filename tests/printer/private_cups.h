@@ -33,8 +33,9 @@ class PrivateCups {
 
   // The jobs the queue's printer received, oldest first, once `count` have
   // arrived and no more followed for a short while (or the timeout ran out).
-  std::vector<std::string> WaitForJobs(const std::string& queue, size_t count,
-                                       std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  std::vector<std::string> WaitForJobs(
+      const std::string& queue, size_t count,
+      std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // Jobs of the scheduler that are not completed (pending, held, processing).
   int UnfinishedJobs();
 

@@ -116,7 +116,9 @@ bool IsValidQueueName(const std::string& name) {
   return true;
 }
 
-void ForgetCupsServer() { cupsSetServer(nullptr); }
+void ForgetCupsServer() {
+  cupsSetServer(nullptr);
+}
 
 std::vector<PrinterInfo> CupsSpooler::EnumPrinters(Deadline deadline) {
   std::vector<PrinterInfo> printers;
