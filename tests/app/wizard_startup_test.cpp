@@ -1,0 +1,127 @@
+// The main dialog after start-up: six tabs over six pages with the Layout
+// page on top, the preview told, the printers listed, the window menu built.
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+
+#include "dialog/combo_box.h"
+#include "dialog/tab_control.h"
+#include "dialog/test_seam.h"
+#include "res/resource_ids.h"
+#include "wizard_fixture.h"
+
+namespace {
+
+namespace wz = res::wizard;
+using apptest::WizardTest;
+
+TEST_F(WizardTest, StartsOnTheLayoutTabWithEveryPageLoadedOnce) {
+  Run([](CWizardDlg& d) {
+    EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Dorrin Halvey 프린터 마법사 1.12"));
+    dlg::TabControl* tab = d.GetTabControl(wz::kTab);
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(tab->GetItemCount(), 6);
+    const char* texts[] = {"Layout",     "Watermark1", "Watermark2",
+                           "Watermark3", "Watermark4", "Watermark5"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(tab->TabBar()->tabText(i), texts[i]);
+    EXPECT_EQ(tab->GetCurSel(), 0);
+
+    for (int n = 0; n < 6; ++n) {
+      SCOPED_TRACE(n);
+      dlg::Dialog* page = d.Page(n);
+      EXPECT_EQ(page->parentWidget(), tab);
+      EXPECT_EQ(page->isVisible(), n == 0);
+      EXPECT_EQ(page->isEnabled(), n == 0);
+    }
+    EXPECT_EQ(d.CurrentPage(), &d.m_layoutPage);
+    EXPECT_EQ(d.m_layoutPage.pos(), QPoint(1, 35));
+    EXPECT_EQ(d.m_preview.m_nActiveTab, 0);
+    // Shown once each, so every watermark slot of the preview is loaded.
+    for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(d.m_preview.m_bLoaded[slot], 1) << slot;
+
+    EXPECT_EQ(d.IsDlgButtonChecked(wz::kVertical), 1);
+    EXPECT_EQ(d.IsDlgButtonChecked(wz::kHorizontal), 0);
+    EXPECT_EQ(d.m_preview.m_nOrientation, 0);
+    EXPECT_FALSE(d.GetPushButton(wz::kHelp)->isVisible());
+    EXPECT_FALSE(d.windowIcon().isNull());
+    EXPECT_FALSE(d.OnQueryDragIcon().isNull());
+  });
+}
+
+TEST_F(WizardTest, CrossPointersReachTheDialogsOwnMembers) {
+  Run([](CWizardDlg& d) {
+    EXPECT_EQ(d.m_layoutPage.m_pPreview, &d.m_preview);
+    CWatermarkPage* pages[] = {&d.m_watermarkPage1, &d.m_watermarkPage2, &d.m_watermarkPage3,
+                               &d.m_watermarkPage4, &d.m_watermarkPage5};
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(d.m_layoutPage.m_pWatermarkPage[i], pages[i]);
+      EXPECT_EQ(pages[i]->m_pPreview, &d.m_preview);
+      EXPECT_EQ(pages[i]->m_pIniPath, &d.m_strIniPath);
+      EXPECT_EQ(pages[i]->Page(), i + 1);
+    }
+  });
+}
+
+TEST_F(WizardTest, PrinterComboListsThePrintersWithTheDefaultSelected) {
+  Run([](CWizardDlg& d) {
+    dlg::ComboBox* combo = d.m_layoutPage.GetComboBox(res::layout::kPrinter);
+    ASSERT_EQ(combo->GetCount(), 2);
+    EXPECT_EQ(combo->GetLBText(0), "alpha");
+    EXPECT_EQ(combo->GetLBText(1), "beta");
+    EXPECT_EQ(combo->GetCurSel(), 1);
+  });
+}
+
+// Without printers, or without memory for their records, the dialog still
+// opens and the combo keeps its template item.
+TEST_F(WizardTest, WithoutPrintersTheComboKeepsItsTemplateItem) {
+  for (bool noMemory : {false, true}) {
+    SCOPED_TRACE(noMemory);
+    dlg::TestSeam::Reset();
+    m_spooler = std::make_shared<varnel::MemorySpooler>();
+    m_spooler->SetNoMemory(noMemory);
+    bool opened = false;
+    Run([&](CWizardDlg& d) {
+      opened = true;
+      dlg::ComboBox* combo = d.m_layoutPage.GetComboBox(res::layout::kPrinter);
+      ASSERT_EQ(combo->GetCount(), 1);
+      EXPECT_EQ(combo->GetLBText(0), "test");
+    });
+    EXPECT_TRUE(opened);
+    const auto& shown = dlg::TestSeam::Messages();
+    ASSERT_EQ(shown.size(), noMemory ? 1u : 0u);
+    if (noMemory) EXPECT_EQ(shown[0].text, "Not enough memory...");
+  }
+}
+
+TEST_F(WizardTest, WindowMenuEndsWithTheAboutEntryAndItAndTheButtonOpenTheAboutBox) {
+  Run([](CWizardDlg& d) {
+    QMenu* menu = d.GetSystemMenu();
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_GE(actions.size(), 2);
+    EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
+    EXPECT_EQ(actions.back()->text(), "&About Varnel...");
+
+    actions.back()->trigger();
+    d.GetPushButton(wz::kAbout)->click();
+    d.OnSysCommand(res::kAboutCommand | 0x7);  // the low four bits do not count
+  });
+  const auto& dialogs = dlg::TestSeam::Dialogs();
+  // Three about boxes, then the main dialog itself.
+  ASSERT_EQ(dialogs.size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(dialogs[i].templateId, res::kAboutDialog) << i;
+  EXPECT_EQ(dialogs[3].templateId, res::kMainDialog);
+}
+
+TEST_F(WizardTest, OrientationRadiosTurnThePreview) {
+  Run([](CWizardDlg& d) {
+    d.GetButton(wz::kHorizontal)->click();
+    EXPECT_EQ(d.m_preview.m_nOrientation, 1);
+    d.GetButton(wz::kVertical)->click();
+    EXPECT_EQ(d.m_preview.m_nOrientation, 0);
+  });
+}
+
+}  // namespace
