@@ -10,7 +10,7 @@ class CheckBox : public QCheckBox {
  public:
   CheckBox(const QString& text, QWidget* parent);
 
-  int GetCheck() const;  // 0, 1 or 2
+  int GetCheck() const;      // 0, 1 or 2
   void SetCheck(int state);  // 0, 1 or 2; raises no click
 
  protected:

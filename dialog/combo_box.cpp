@@ -49,7 +49,9 @@ int ComboBox::DeleteString(int index) {
   return count();
 }
 
-void ComboBox::ResetContent() { clear(); }
+void ComboBox::ResetContent() {
+  clear();
+}
 
 std::string ComboBox::GetLBText(int index) const {
   if (index < 0 || index >= count()) return {};

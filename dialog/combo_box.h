@@ -12,7 +12,7 @@ class ComboBox : public QComboBox {
  public:
   ComboBox(QWidget* parent, bool withEditField, bool sorted);
 
-  int AddString(std::string_view text);  // sorted combos insert in order
+  int AddString(std::string_view text);                // sorted combos insert in order
   int InsertString(int index, std::string_view text);  // -1: at the end
   int DeleteString(int index);  // returns the remaining count, -1 when out of range
   void ResetContent();

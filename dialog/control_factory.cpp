@@ -1,10 +1,16 @@
 #include "control_factory.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <algorithm>
 
 #include "check_box.h"
@@ -30,7 +36,63 @@ constexpr int kIconSize = 32;
 // height is that of the dropped list.
 constexpr int kComboExtra = 8;
 
-bool Has(const ControlTemplate& c, std::uint32_t style) { return (c.style & style) != 0; }
+bool Has(const ControlTemplate& c, std::uint32_t style) {
+  return (c.style & style) != 0;
+}
+
+// The template's geometry wins over a text that is too wide for it; rather
+// than clip it, the control's font is narrowed (down to 70 %) until it fits,
+// since the free fonts that stand in for the originals run a little wider.
+void FitText(QWidget* w, const QFont& font, const QString& shown, int room) {
+  if (shown.isEmpty() || room <= 0) return;
+  constexpr int kMinStretch = 70;
+  QFont f = font;
+  int stretch = 100;
+  while (QFontMetrics(f).horizontalAdvance(shown) > room && stretch > kMinStretch) {
+    stretch -= 5;
+    f.setStretch(stretch);
+  }
+  if (stretch != 100) w->setFont(f);
+}
+
+// Check and radio boxes of the platform's size (13 px, text 3 px after it),
+// which leaves their texts the room the templates were drawn for.
+class ButtonMetricsStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    switch (metric) {
+      case PM_IndicatorWidth:
+      case PM_IndicatorHeight:
+      case PM_ExclusiveIndicatorWidth:
+      case PM_ExclusiveIndicatorHeight:
+        return 13;
+      case PM_CheckBoxLabelSpacing:
+      case PM_RadioButtonLabelSpacing:
+        return 3;
+      default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+  }
+};
+
+QStyle* ButtonStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new ButtonMetricsStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(qApp);  // lives as long as the application
+  }
+  return style;
+}
+
+int IndicatorRoom(const QWidget* w, bool radio) {
+  const QStyle* s = w->style();
+  return radio ? s->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
+                     s->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w)
+               : s->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
+                     s->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+}
 
 Qt::Alignment TextAlignment(const ControlTemplate& c) {
   Qt::Alignment h = Has(c, Style::Center)  ? Qt::AlignHCenter
@@ -68,7 +130,9 @@ QWidget* CreateEdit(const ControlTemplate& c, QWidget* parent, const QString& te
 
 }  // namespace
 
-void SetIconLoader(IconLoader loader) { Loader() = std::move(loader); }
+void SetIconLoader(IconLoader loader) {
+  Loader() = std::move(loader);
+}
 
 QString StripPrefix(const QString& text) {
   QString out;
@@ -83,27 +147,35 @@ QString StripPrefix(const QString& text) {
   return out;
 }
 
-QWidget* CreateControl(const ControlTemplate& c, QWidget* parent, int fontPixelSize) {
+QWidget* CreateControl(const ControlTemplate& c, QWidget* parent, const QFont& font) {
+  const int fontPixelSize = font.pixelSize() > 0 ? font.pixelSize() : 12;
   const QString text = QString::fromUtf8(c.text);
   QRect rect = DuToPixels(c.x, c.y, c.cx, c.cy);
+  constexpr int kButtonMargin = 4;      // each side of a push button's text
+  constexpr int kGroupTitleMargin = 8;  // each side of a group box's title
   QWidget* w = nullptr;
   switch (c.kind) {
     case Kind::PushButton: {
       auto* b = new QPushButton(text, parent);
       b->setAutoDefault(false);  // Enter is the dialog's business, as on the platform
       b->setDefault(Has(c, Style::Default));
+      FitText(b, font, StripPrefix(text), rect.width() - 2 * kButtonMargin);
       w = b;
       break;
     }
     case Kind::CheckBox: {
       auto* b = new CheckBox(text, parent);
+      b->setStyle(ButtonStyle());
       if (Has(c, Style::LeftText)) b->setLayoutDirection(Qt::RightToLeft);
+      FitText(b, font, StripPrefix(text), rect.width() - IndicatorRoom(b, false));
       w = b;
       break;
     }
     case Kind::RadioButton: {
       auto* b = new QRadioButton(text, parent);
+      b->setStyle(ButtonStyle());
       if (Has(c, Style::LeftText)) b->setLayoutDirection(Qt::RightToLeft);
+      FitText(b, font, StripPrefix(text), rect.width() - IndicatorRoom(b, true));
       w = b;
       break;
     }
@@ -112,20 +184,30 @@ QWidget* CreateControl(const ControlTemplate& c, QWidget* parent, int fontPixelS
       // The frame lies over its radios and checks; clicks must reach them.
       g->setAttribute(Qt::WA_TransparentForMouseEvents);
       g->setFocusPolicy(Qt::NoFocus);
+      FitText(g, font, StripPrefix(text), rect.width() - 2 * kGroupTitleMargin);
       w = g;
       break;
     }
-    case Kind::Static: w = CreateStatic(c, parent, text); break;
+    case Kind::Static: {
+      w = CreateStatic(c, parent, text);
+      // One line of text in a one-line static: narrow it rather than wrap it away.
+      const QString shown = static_cast<QLabel*>(w)->text();
+      if (rect.height() < 2 * fontPixelSize && !shown.contains(u'\n'))
+        FitText(w, font, shown, rect.width());
+      break;
+    }
     case Kind::Icon: {
       auto* label = new QLabel(parent);
-      if (Loader()) label->setPixmap(Loader()(c.text).scaled(kIconSize, kIconSize,
-                                                              Qt::KeepAspectRatio,
-                                                              Qt::SmoothTransformation));
+      if (Loader())
+        label->setPixmap(Loader()(c.text).scaled(kIconSize, kIconSize, Qt::KeepAspectRatio,
+                                                 Qt::SmoothTransformation));
       rect.setSize(QSize(kIconSize, kIconSize));
       w = label;
       break;
     }
-    case Kind::Edit: w = CreateEdit(c, parent, text); break;
+    case Kind::Edit:
+      w = CreateEdit(c, parent, text);
+      break;
     case Kind::ComboDropDown:
     case Kind::ComboDropList: {
       auto* combo = new ComboBox(parent, c.kind == Kind::ComboDropDown, Has(c, Style::Sort));
@@ -146,12 +228,13 @@ QWidget* CreateControl(const ControlTemplate& c, QWidget* parent, int fontPixelS
       w = list;
       break;
     }
-    case Kind::Tab: w = new TabControl(parent); break;
+    case Kind::Tab:
+      w = new TabControl(parent);
+      break;
     case Kind::Slider: {
-      auto* slider = new Trackbar(Has(c, Style::Horizontal) || !Has(c, Style::VScroll)
-                                      ? Qt::Horizontal
-                                      : Qt::Vertical,
-                                  parent);
+      auto* slider = new Trackbar(
+          Has(c, Style::Horizontal) || !Has(c, Style::VScroll) ? Qt::Horizontal : Qt::Vertical,
+          parent);
       slider->setTickPosition(Has(c, Style::AutoTicks) ? QSlider::TicksBelow : QSlider::NoTicks);
       w = slider;
       break;

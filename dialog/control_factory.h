@@ -19,8 +19,8 @@ void SetIconLoader(IconLoader loader);
 // a single "&" marks the next letter and is not shown.
 QString StripPrefix(const QString& text);
 
-// Creates the control for `c` as a child of `parent` (not yet wired).
-// `fontPixelSize` is the dialog font's height, for the closed combo height.
-QWidget* CreateControl(const ControlTemplate& c, QWidget* parent, int fontPixelSize);
+// Creates the control for `c` as a child of `parent` (not yet wired), in the
+// dialog's font `font` (its pixel size also gives the closed combo height).
+QWidget* CreateControl(const ControlTemplate& c, QWidget* parent, const QFont& font);
 
 }  // namespace dlg

@@ -21,6 +21,8 @@ std::string ToCp949(const QString& text) {
   return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
-int Cp949Length(const QString& text) { return int(ToCp949(text).size()); }
+int Cp949Length(const QString& text) {
+  return int(ToCp949(text).size());
+}
 
 }  // namespace dlg

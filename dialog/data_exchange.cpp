@@ -61,7 +61,8 @@ DataExchange::DataExchange(Dialog& dialog, bool saveAndValidate)
 
 QWidget* DataExchange::PrepareCtrl(int id) {
   m_last = m_dialog.GetDlgItem(id);
-  if (!m_last) qWarning("dialog %d: data exchange with missing control %d", m_dialog.Template().id, id);
+  if (!m_last)
+    qWarning("dialog %d: data exchange with missing control %d", m_dialog.Template().id, id);
   return m_last;
 }
 
@@ -72,8 +73,12 @@ void DataExchange::Fail() {
   if (QLineEdit* edit = EditOf(m_last)) edit->selectAll();
 }
 
-void DDX_Text(DataExchange& dx, int id, int& value) { ExchangeInteger(dx, id, value); }
-void DDX_Text(DataExchange& dx, int id, std::int16_t& value) { ExchangeInteger(dx, id, value); }
+void DDX_Text(DataExchange& dx, int id, int& value) {
+  ExchangeInteger(dx, id, value);
+}
+void DDX_Text(DataExchange& dx, int id, std::int16_t& value) {
+  ExchangeInteger(dx, id, value);
+}
 
 void DDX_Text(DataExchange& dx, int id, std::string& value) {
   if (dx.Failed()) return;

@@ -59,8 +59,12 @@ Dialog::~Dialog() {
   if (MainWindow() == this) MainWindow() = nullptr;
 }
 
-void Dialog::SetMainWnd(QWidget* window) { MainWindow() = window; }
-QWidget* Dialog::MainWnd() { return MainWindow(); }
+void Dialog::SetMainWnd(QWidget* window) {
+  MainWindow() = window;
+}
+QWidget* Dialog::MainWnd() {
+  return MainWindow();
+}
 
 // --- Windows -----------------------------------------------------------------
 
@@ -79,13 +83,12 @@ bool Dialog::BuildWindow() {
 }
 
 void Dialog::BuildControls() {
-  const int fontPixels = font().pixelSize() > 0 ? font().pixelSize() : 12;
   int group = 0;
   const std::vector<ControlTemplate>& controls = m_template->controls;
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const ControlTemplate& c = controls[i];
     if (i > 0 && (c.style & Style::Group)) ++group;
-    QWidget* w = CreateControl(c, this, fontPixels);
+    QWidget* w = CreateControl(c, this, font());
     m_controls.push_back({c.id, c.kind, c.style, group, w, true});
   }
   SetupRadioGroups();
@@ -258,16 +261,36 @@ QWidget* Dialog::GetDlgItem(int id) const {
   return c ? c->widget : nullptr;
 }
 
-QAbstractButton* Dialog::GetButton(int id) const { return GetDlgItemAs<QAbstractButton>(id); }
-QPushButton* Dialog::GetPushButton(int id) const { return GetDlgItemAs<QPushButton>(id); }
-CheckBox* Dialog::GetCheckBox(int id) const { return GetDlgItemAs<CheckBox>(id); }
-QLineEdit* Dialog::GetEdit(int id) const { return GetDlgItemAs<QLineEdit>(id); }
-ComboBox* Dialog::GetComboBox(int id) const { return GetDlgItemAs<ComboBox>(id); }
-ListBox* Dialog::GetListBox(int id) const { return GetDlgItemAs<ListBox>(id); }
-TabControl* Dialog::GetTabControl(int id) const { return GetDlgItemAs<TabControl>(id); }
-Trackbar* Dialog::GetTrackbar(int id) const { return GetDlgItemAs<Trackbar>(id); }
-UpDown* Dialog::GetUpDown(int id) const { return GetDlgItemAs<UpDown>(id); }
-QLabel* Dialog::GetStatic(int id) const { return GetDlgItemAs<QLabel>(id); }
+QAbstractButton* Dialog::GetButton(int id) const {
+  return GetDlgItemAs<QAbstractButton>(id);
+}
+QPushButton* Dialog::GetPushButton(int id) const {
+  return GetDlgItemAs<QPushButton>(id);
+}
+CheckBox* Dialog::GetCheckBox(int id) const {
+  return GetDlgItemAs<CheckBox>(id);
+}
+QLineEdit* Dialog::GetEdit(int id) const {
+  return GetDlgItemAs<QLineEdit>(id);
+}
+ComboBox* Dialog::GetComboBox(int id) const {
+  return GetDlgItemAs<ComboBox>(id);
+}
+ListBox* Dialog::GetListBox(int id) const {
+  return GetDlgItemAs<ListBox>(id);
+}
+TabControl* Dialog::GetTabControl(int id) const {
+  return GetDlgItemAs<TabControl>(id);
+}
+Trackbar* Dialog::GetTrackbar(int id) const {
+  return GetDlgItemAs<Trackbar>(id);
+}
+UpDown* Dialog::GetUpDown(int id) const {
+  return GetDlgItemAs<UpDown>(id);
+}
+QLabel* Dialog::GetStatic(int id) const {
+  return GetDlgItemAs<QLabel>(id);
+}
 
 int Dialog::GetDlgCtrlID(const QWidget* control) const {
   for (const Control& c : m_controls)
@@ -445,8 +468,12 @@ void Dialog::OnOK() {
   if (UpdateData(true)) EndDialog(IDOK);
 }
 
-void Dialog::OnCancel() { EndDialog(IDCANCEL); }
-void Dialog::OnClose() { OnCancel(); }
+void Dialog::OnCancel() {
+  EndDialog(IDCANCEL);
+}
+void Dialog::OnClose() {
+  OnCancel();
+}
 void Dialog::OnHScroll(int, int, QWidget*) {}
 void Dialog::OnVScroll(int, int, QWidget*) {}
 void Dialog::OnShowWindow(bool) {}

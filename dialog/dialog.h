@@ -5,7 +5,7 @@
 //
 //   class CLayoutPage : public dlg::Dialog {
 //    public:
-//     CLayoutPage() : Dialog(res::Template130()) {
+//     CLayoutPage() : Dialog(res::LayoutPageTemplate()) {
 //       // The message map: bind (id, notification) to a member handler.
 //       Bind(1016, dlg::Notify::Clicked, &CLayoutPage::OnBorderNone);
 //       Bind(1044, dlg::Notify::EditUpdate, &CLayoutPage::OnUpdateBindingSize);
@@ -132,8 +132,8 @@ class Dialog : public QDialog {
   std::string GetDlgItemText(int id) const;
   // Sets it; an edit notifies EditUpdate and EditChange (outside exchanges).
   void SetDlgItemText(int id, std::string_view text);
-  int IsDlgButtonChecked(int id) const;       // 0, 1 or 2
-  void CheckDlgButton(int id, int state);     // no notification
+  int IsDlgButtonChecked(int id) const;    // 0, 1 or 2
+  void CheckDlgButton(int id, int state);  // no notification
   // Checks radio `check` and clears the other radios with ids first..last.
   void CheckRadioButton(int first, int last, int check);
   // Selects all of an edit's text (EM_SETSEL 0, -1); the caret shows.

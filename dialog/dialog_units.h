@@ -21,8 +21,12 @@ constexpr int MulDiv(int a, int b, int c) {
 inline constexpr int kBaseUnitX = 6;
 inline constexpr int kBaseUnitY = 12;
 
-constexpr int DuToPixelX(int du) { return MulDiv(du, kBaseUnitX, 4); }
-constexpr int DuToPixelY(int du) { return MulDiv(du, kBaseUnitY, 8); }
+constexpr int DuToPixelX(int du) {
+  return MulDiv(du, kBaseUnitX, 4);
+}
+constexpr int DuToPixelY(int du) {
+  return MulDiv(du, kBaseUnitY, 8);
+}
 
 // Each edge converts on its own, as the platform maps a dialog rectangle.
 inline QRect DuToPixels(int x, int y, int cx, int cy) {

@@ -12,13 +12,13 @@ class ListBox : public QListWidget {
  public:
   ListBox(QWidget* parent, bool sorted);
 
-  int AddString(std::string_view text);  // sorted lists insert in order
+  int AddString(std::string_view text);                // sorted lists insert in order
   int InsertString(int index, std::string_view text);  // -1: at the end
   int DeleteString(int index);  // returns the remaining count, -1 when out of range
   void ResetContent();
   int GetCount() const { return count(); }
   std::string GetText(int index) const;  // empty when out of range
-  int GetCurSel() const;  // -1 when nothing is selected
+  int GetCurSel() const;                 // -1 when nothing is selected
   // Selects `index` (-1 clears) without notifying; -1 when out of range.
   int SetCurSel(int index);
 

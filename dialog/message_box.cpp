@@ -13,15 +13,22 @@ namespace {
 
 QMessageBox::Icon IconOf(unsigned type) {
   switch (type & 0xF0u) {
-    case Mb::IconStop: return QMessageBox::Critical;
-    case Mb::IconQuestion: return QMessageBox::Question;
-    case Mb::IconExclamation: return QMessageBox::Warning;
-    case Mb::IconInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case Mb::IconStop:
+      return QMessageBox::Critical;
+    case Mb::IconQuestion:
+      return QMessageBox::Question;
+    case Mb::IconExclamation:
+      return QMessageBox::Warning;
+    case Mb::IconInformation:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
   }
 }
 
-bool IsYesNo(unsigned type) { return (type & 0xFu) == Mb::YesNo; }
+bool IsYesNo(unsigned type) {
+  return (type & 0xFu) == Mb::YesNo;
+}
 
 }  // namespace
 

@@ -1,13 +1,49 @@
 #include "tab_control.h"
 
 #include <QPainter>
+#include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 
 namespace dlg {
+namespace {
 
-TabControl::TabControl(QWidget* parent) : QWidget(parent), m_bar(new QTabBar(this)) {
+// Tabs as narrow as the platform's: the text and six pixels each side, so
+// that the six tabs of the main dialog fit its row. The style's own tab
+// painting keeps wider margins, so the text is drawn here.
+class CompactTabBar : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+
+ protected:
+  QSize tabSizeHint(int index) const override {
+    constexpr int kPadding = 6;
+    return QSize(fontMetrics().horizontalAdvance(tabText(index)) + 2 * kPadding,
+                 TabControl::kRowHeight);
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const int current = currentIndex();
+    // The selected tab last, so that it overlaps its neighbours.
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int i = 0; i < count(); ++i) {
+        if ((i == current) != (pass == 1)) continue;
+        QStyleOptionTab option;
+        initStyleOption(&option, i);
+        style()->drawControl(QStyle::CE_TabBarTabShape, &option, &painter, this);
+        painter.setPen(palette().color(isTabEnabled(i) ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::WindowText));
+        painter.drawText(option.rect, Qt::AlignCenter | Qt::TextSingleLine, tabText(i));
+      }
+    }
+  }
+};
+
+}  // namespace
+
+TabControl::TabControl(QWidget* parent) : QWidget(parent), m_bar(new CompactTabBar(this)) {
   m_bar->setDrawBase(false);
   m_bar->setExpanding(false);
+  m_bar->setElideMode(Qt::ElideNone);
   m_bar->setUsesScrollButtons(true);
   m_bar->setFocusPolicy(Qt::TabFocus);
   m_bar->setGeometry(2, 0, width() - 4, kRowHeight);

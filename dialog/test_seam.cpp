@@ -18,8 +18,12 @@ SeamState& State() {
 }
 }  // namespace
 
-void TestSeam::Enable(bool on) { State().enabled = on; }
-bool TestSeam::IsEnabled() { return State().enabled; }
+void TestSeam::Enable(bool on) {
+  State().enabled = on;
+}
+bool TestSeam::IsEnabled() {
+  return State().enabled;
+}
 
 void TestSeam::Reset() {
   SeamState& s = State();
@@ -29,16 +33,26 @@ void TestSeam::Reset() {
   s.dialogs.clear();
 }
 
-void TestSeam::QueueMessageBoxAnswer(int answer) { State().messageAnswers.push_back(answer); }
+void TestSeam::QueueMessageBoxAnswer(int answer) {
+  State().messageAnswers.push_back(answer);
+}
 
 void TestSeam::QueueModal(ModalAction action, int result) {
   State().modalAnswers.push_back({std::move(action), result});
 }
 
-const std::vector<ShownMessage>& TestSeam::Messages() { return State().messages; }
-const std::vector<ShownDialog>& TestSeam::Dialogs() { return State().dialogs; }
-std::size_t TestSeam::PendingMessageAnswers() { return State().messageAnswers.size(); }
-std::size_t TestSeam::PendingModalAnswers() { return State().modalAnswers.size(); }
+const std::vector<ShownMessage>& TestSeam::Messages() {
+  return State().messages;
+}
+const std::vector<ShownDialog>& TestSeam::Dialogs() {
+  return State().dialogs;
+}
+std::size_t TestSeam::PendingMessageAnswers() {
+  return State().messageAnswers.size();
+}
+std::size_t TestSeam::PendingModalAnswers() {
+  return State().modalAnswers.size();
+}
 
 std::optional<int> TestSeam::TakeMessageBoxAnswer() {
   SeamState& s = State();

@@ -19,14 +19,29 @@ Trackbar::Trackbar(Qt::Orientation orientation, QWidget* parent) : QSlider(orien
 void Trackbar::OnAction(int action) {
   int code = -1;
   switch (action) {
-    case SliderSingleStepSub: code = kLineUp; break;
-    case SliderSingleStepAdd: code = kLineDown; break;
-    case SliderPageStepSub: code = kPageUp; break;
-    case SliderPageStepAdd: code = kPageDown; break;
-    case SliderToMinimum: code = kTop; break;
-    case SliderToMaximum: code = kBottom; break;
-    case SliderMove: code = kThumbTrack; break;
-    default: return;
+    case SliderSingleStepSub:
+      code = kLineUp;
+      break;
+    case SliderSingleStepAdd:
+      code = kLineDown;
+      break;
+    case SliderPageStepSub:
+      code = kPageUp;
+      break;
+    case SliderPageStepAdd:
+      code = kPageDown;
+      break;
+    case SliderToMinimum:
+      code = kTop;
+      break;
+    case SliderToMaximum:
+      code = kBottom;
+      break;
+    case SliderMove:
+      code = kThumbTrack;
+      break;
+    default:
+      return;
   }
   // Qt applies the new value after this signal; handlers read value().
   setValue(sliderPosition());
@@ -38,14 +53,28 @@ void Trackbar::keyPressEvent(QKeyEvent* event) {
   SliderAction action = SliderNoAction;
   switch (event->key()) {
     case Qt::Key_Left:
-    case Qt::Key_Up: action = SliderSingleStepSub; break;
+    case Qt::Key_Up:
+      action = SliderSingleStepSub;
+      break;
     case Qt::Key_Right:
-    case Qt::Key_Down: action = SliderSingleStepAdd; break;
-    case Qt::Key_PageUp: action = SliderPageStepSub; break;
-    case Qt::Key_PageDown: action = SliderPageStepAdd; break;
-    case Qt::Key_Home: action = SliderToMinimum; break;
-    case Qt::Key_End: action = SliderToMaximum; break;
-    default: QSlider::keyPressEvent(event); return;
+    case Qt::Key_Down:
+      action = SliderSingleStepAdd;
+      break;
+    case Qt::Key_PageUp:
+      action = SliderPageStepSub;
+      break;
+    case Qt::Key_PageDown:
+      action = SliderPageStepAdd;
+      break;
+    case Qt::Key_Home:
+      action = SliderToMinimum;
+      break;
+    case Qt::Key_End:
+      action = SliderToMaximum;
+      break;
+    default:
+      QSlider::keyPressEvent(event);
+      return;
   }
   triggerAction(action);
   event->accept();

@@ -1,7 +1,9 @@
 // Templates become widgets: placement in pixels, names, states, stacking,
 // radio groups, the tab row, fonts.
+#include <gtest/gtest.h>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,7 +11,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 #include "dialog/combo_box.h"
 #include "dialog/dialog.h"
@@ -25,23 +26,68 @@ namespace D = dlg::DialogStyle;
 
 // A main dialog in the shape of the program's: radios and a sunken static
 // lying over a tab control that comes after them in the template.
-const dlg::DialogTemplate kMain = {
-    .id = 900,
-    .cx = 331,
-    .cy = 263,
-    .caption = "Main",
-    .fontFace = "굴림",
-    .fontPointSize = 9,
-    .style = D::Caption | D::SysMenu | D::MinimizeBox | D::AppWindow,
-    .controls = {
-        {.id = 1008, .kind = Kind::RadioButton, .text = "수직방향", .x = 158, .y = 21, .cx = 43, .cy = 10, .style = S::Group | S::TabStop},
-        {.id = 1009, .kind = Kind::RadioButton, .text = "수평방향", .x = 249, .y = 21, .cx = 43, .cy = 10},
-        {.id = 1006, .kind = Kind::Static, .x = 135, .y = 32, .cx = 177, .cy = 138, .style = S::Sunken},
-        {.id = 1000, .kind = Kind::Tab, .text = "Tab1", .x = 7, .y = 7, .cx = 316, .cy = 223, .style = S::Group | S::TabStop},
-        {.id = 1022, .kind = Kind::PushButton, .text = "설정", .x = 118, .y = 242, .cx = 57, .cy = 14, .style = S::TabStop},
-        {.id = 57670, .kind = Kind::PushButton, .text = "도움말[H]", .x = 54, .y = 242, .cx = 41, .cy = 14, .style = S::Hidden},
-        {.id = -1, .kind = Kind::Static, .text = "&Label && more", .x = 7, .y = 250, .cx = 60, .cy = 8},
-    }};
+const dlg::DialogTemplate kMain = {.id = 900,
+                                   .cx = 331,
+                                   .cy = 263,
+                                   .caption = "Main",
+                                   .fontFace = "굴림",
+                                   .fontPointSize = 9,
+                                   .style = D::Caption | D::SysMenu | D::MinimizeBox | D::AppWindow,
+                                   .controls = {
+                                       {.id = 1008,
+                                        .kind = Kind::RadioButton,
+                                        .text = "수직방향",
+                                        .x = 158,
+                                        .y = 21,
+                                        .cx = 43,
+                                        .cy = 10,
+                                        .style = S::Group | S::TabStop},
+                                       {.id = 1009,
+                                        .kind = Kind::RadioButton,
+                                        .text = "수평방향",
+                                        .x = 249,
+                                        .y = 21,
+                                        .cx = 43,
+                                        .cy = 10},
+                                       {.id = 1006,
+                                        .kind = Kind::Static,
+                                        .x = 135,
+                                        .y = 32,
+                                        .cx = 177,
+                                        .cy = 138,
+                                        .style = S::Sunken},
+                                       {.id = 1000,
+                                        .kind = Kind::Tab,
+                                        .text = "Tab1",
+                                        .x = 7,
+                                        .y = 7,
+                                        .cx = 316,
+                                        .cy = 223,
+                                        .style = S::Group | S::TabStop},
+                                       {.id = 1022,
+                                        .kind = Kind::PushButton,
+                                        .text = "설정",
+                                        .x = 118,
+                                        .y = 242,
+                                        .cx = 57,
+                                        .cy = 14,
+                                        .style = S::TabStop},
+                                       {.id = 57670,
+                                        .kind = Kind::PushButton,
+                                        .text = "도움말[H]",
+                                        .x = 54,
+                                        .y = 242,
+                                        .cx = 41,
+                                        .cy = 14,
+                                        .style = S::Hidden},
+                                       {.id = -1,
+                                        .kind = Kind::Static,
+                                        .text = "&Label && more",
+                                        .x = 7,
+                                        .y = 250,
+                                        .cx = 60,
+                                        .cy = 8},
+                                   }};
 
 // A child page: group boxes over their radios and a combo, two radio groups,
 // an edit with an up-down that takes it as buddy.
@@ -53,17 +99,64 @@ const dlg::DialogTemplate kPage = {
     .controls = {
         {.id = -1, .kind = Kind::GroupBox, .text = "분할수", .x = 6, .y = 1, .cx = 49, .cy = 29},
         {.id = -1, .kind = Kind::GroupBox, .text = "경계지정", .x = 6, .y = 35, .cx = 49, .cy = 53},
-        {.id = 1016, .kind = Kind::RadioButton, .text = "없음", .x = 16, .y = 47, .cx = 29, .cy = 10, .style = S::Group | S::TabStop},
-        {.id = 1019, .kind = Kind::RadioButton, .text = "박스", .x = 16, .y = 60, .cx = 30, .cy = 10},
+        {.id = 1016,
+         .kind = Kind::RadioButton,
+         .text = "없음",
+         .x = 16,
+         .y = 47,
+         .cx = 29,
+         .cy = 10,
+         .style = S::Group | S::TabStop},
+        {.id = 1019,
+         .kind = Kind::RadioButton,
+         .text = "박스",
+         .x = 16,
+         .y = 60,
+         .cx = 30,
+         .cy = 10},
         {.id = -1, .kind = Kind::GroupBox, .text = "선모양", .x = 58, .y = 35, .cx = 54, .cy = 54},
-        {.id = 1017, .kind = Kind::RadioButton, .text = "실선", .x = 69, .y = 51, .cx = 28, .cy = 10, .style = S::Group | S::TabStop},
-        {.id = 1018, .kind = Kind::RadioButton, .text = "점선", .x = 69, .y = 69, .cx = 25, .cy = 10},
-        {.id = 1028, .kind = Kind::Edit, .x = 26, .y = 171, .cx = 30, .cy = 12, .style = S::Group | S::TabStop | S::AutoHScroll | S::Disabled},
-        {.id = 1027, .kind = Kind::UpDown, .x = 56, .y = 170, .cx = 9, .cy = 12, .style = S::AutoBuddy | S::AlignRight | S::ArrowKeys | S::SetBuddyInt},
-        {.id = 1025, .kind = Kind::ComboDropList, .x = 12, .y = 12, .cx = 21, .cy = 77, .style = S::Group | S::TabStop, .items = {"1  ", "2 ", "4"}},
+        {.id = 1017,
+         .kind = Kind::RadioButton,
+         .text = "실선",
+         .x = 69,
+         .y = 51,
+         .cx = 28,
+         .cy = 10,
+         .style = S::Group | S::TabStop},
+        {.id = 1018,
+         .kind = Kind::RadioButton,
+         .text = "점선",
+         .x = 69,
+         .y = 69,
+         .cx = 25,
+         .cy = 10},
+        {.id = 1028,
+         .kind = Kind::Edit,
+         .x = 26,
+         .y = 171,
+         .cx = 30,
+         .cy = 12,
+         .style = S::Group | S::TabStop | S::AutoHScroll | S::Disabled},
+        {.id = 1027,
+         .kind = Kind::UpDown,
+         .x = 56,
+         .y = 170,
+         .cx = 9,
+         .cy = 12,
+         .style = S::AutoBuddy | S::AlignRight | S::ArrowKeys | S::SetBuddyInt},
+        {.id = 1025,
+         .kind = Kind::ComboDropList,
+         .x = 12,
+         .y = 12,
+         .cx = 21,
+         .cy = 77,
+         .style = S::Group | S::TabStop,
+         .items = {"1  ", "2 ", "4"}},
     }};
 
-QRect PixelRect(int x, int y, int cx, int cy) { return dlg::DuToPixels(x, y, cx, cy); }
+QRect PixelRect(int x, int y, int cx, int cy) {
+  return dlg::DuToPixels(x, y, cx, cy);
+}
 
 TEST(DialogBuild, ControlsSitAtTheirPixelRectanglesWithIdsAndTexts) {
   dlg::Dialog dialog(kMain);
@@ -74,10 +167,8 @@ TEST(DialogBuild, ControlsSitAtTheirPixelRectanglesWithIdsAndTexts) {
     const char* text;
   };
   const Row rows[] = {
-      {1008, QRect(237, 32, 65, 15), "수직방향"},
-      {1009, PixelRect(249, 21, 43, 10), "수평방향"},
-      {1006, QRect(203, 48, 266, 207), ""},
-      {1000, QRect(11, 11, 474, 335), "Tab1"},
+      {1008, QRect(237, 32, 65, 15), "수직방향"},  {1009, PixelRect(249, 21, 43, 10), "수평방향"},
+      {1006, QRect(203, 48, 266, 207), ""},        {1000, QRect(11, 11, 474, 335), "Tab1"},
       {1022, PixelRect(118, 242, 57, 14), "설정"},
   };
   for (const Row& r : rows) {
@@ -181,6 +272,28 @@ TEST(DialogBuild, TabRowIsAbout21PixelsAndPagesStartBelowIt) {
   EXPECT_EQ(tab->GetCurSel(), 0);
   EXPECT_EQ(tab->TabBar()->height(), 21);
   EXPECT_LE(tab->TabBar()->geometry().bottom(), 35);
+}
+
+TEST(DialogBuild, TooWideTextsAreNarrowedToFitTheTemplatesRectangle) {
+  const dlg::DialogTemplate tmpl = {
+      .id = 902,
+      .cx = 100,
+      .cy = 40,
+      .controls = {
+          {.id = 1049, .kind = Kind::CheckBox, .text = "WM1", .x = 4, .y = 4, .cx = 25, .cy = 10},
+          {.id = 1050, .kind = Kind::CheckBox, .text = "WM2", .x = 34, .y = 4, .cx = 60, .cy = 10},
+          {.id = 1051, .kind = Kind::Static, .text = "WM사용:", .x = 4, .y = 20, .cx = 29, .cy = 8},
+      }};
+  dlg::Dialog dialog(tmpl);
+  dialog.Create(nullptr);
+  for (int id : {1049, 1051}) {
+    QWidget* w = dialog.GetDlgItem(id);
+    const int room = w->width() - (id == 1049 ? 13 + 3 : 0);  // the check box's box and gap
+    const QString text = id == 1049 ? QStringLiteral("WM1") : QString::fromUtf8("WM사용:");
+    EXPECT_LE(QFontMetrics(w->font()).horizontalAdvance(text), room) << id;
+    EXPECT_EQ(w->geometry().width(), id == 1049 ? 38 : 44);  // the rectangle stays
+  }
+  EXPECT_EQ(dialog.GetDlgItem(1050)->font().stretch(), dialog.font().stretch());  // room enough
 }
 
 TEST(DialogBuild, TemplateFontIsSizedInPixelsAndFacesAreSubstituted) {

@@ -1,12 +1,12 @@
 // The exchange rules: integers as "%d", the stop at the first field that is
 // not a whole number, text limits in bytes, checks, radios, indexes, combo
 // strings, and no handler while an exchange runs.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "dialog/check_box.h"
 #include "dialog/combo_box.h"
@@ -78,9 +78,9 @@ TEST_F(Exchange, ReadingTakesWholeNumbersOnly) {
     int value;
   };
   const Case cases[] = {
-      {"7", true, 7},        {" 12 ", true, 12},   {"-3", true, -3},   {"+4", true, 4},
-      {"", false, 0},        {"-", false, 0},      {"1.5", false, 0},  {"12a", false, 0},
-      {"abc", false, 0},     {"3000000000", false, 0},  // beyond int
+      {"7", true, 7},    {" 12 ", true, 12},       {"-3", true, -3},  {"+4", true, 4},
+      {"", false, 0},    {"-", false, 0},          {"1.5", false, 0}, {"12a", false, 0},
+      {"abc", false, 0}, {"3000000000", false, 0},  // beyond int
   };
   for (const Case& c : cases) {
     dlg::TestSeam::Reset();
@@ -111,8 +111,8 @@ TEST_F(Exchange, ReadingStopsAtTheFirstFieldThatIsNotAWholeNumber) {
 
   EXPECT_FALSE(dialog.UpdateData(true));
 
-  EXPECT_EQ(dialog.m_nInt, 12);         // before the field: read
-  EXPECT_EQ(dialog.m_strText, "old");   // after it: untouched
+  EXPECT_EQ(dialog.m_nInt, 12);        // before the field: read
+  EXPECT_EQ(dialog.m_strText, "old");  // after it: untouched
   EXPECT_EQ(dialog.m_nCheck, 0);
   ASSERT_EQ(dlg::TestSeam::Messages().size(), 1u);
   const dlg::ShownMessage& shown = dlg::TestSeam::Messages()[0];
@@ -206,10 +206,10 @@ TEST_F(Exchange, ComboStringSelectsTheFirstItemBeginningWithTheValue) {
     const char* readBack;
   };
   const Case cases[] = {
-      {"7", 1, "70", "70"},         {"9", 2, "90 ", "90 "},  // the trailing blank stays
-      {"12", 3, "120", "120"},      {"5", 0, "5", "5"},
+      {"7", 1, "70", "70"},        {"9", 2, "90 ", "90 "},  // the trailing blank stays
+      {"12", 3, "120", "120"},     {"5", 0, "5", "5"},
       {"al", 4, "Alpha", "Alpha"},  // letter case ignored
-      {"195", -1, "195", "195"},    {"77", -1, "77", "77"},
+      {"195", -1, "195", "195"},   {"77", -1, "77", "77"},
   };
   for (const Case& c : cases) {
     dlg::ComboBox* combo = dialog.GetComboBox(1012);

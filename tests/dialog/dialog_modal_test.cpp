@@ -1,11 +1,11 @@
 // Modal runs: results for OK, Cancel, Escape, Enter and the close box,
 // centring over the owner, window styles, and message boxes.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "dialog/test_seam.h"
 #include "exchange_dialog.h"
@@ -37,14 +37,19 @@ TEST_F(Modal, ButtonsKeysAndTheCloseBoxGiveThePlatformsResults) {
     int result;
   };
   const Case cases[] = {
-      {"OK button", [](dlg::Dialog& d) { QTest::mouseClick(d.GetPushButton(1), Qt::LeftButton); }, 1},
-      {"Cancel button", [](dlg::Dialog& d) { QTest::mouseClick(d.GetPushButton(2), Qt::LeftButton); }, 2},
+      {"OK button", [](dlg::Dialog& d) { QTest::mouseClick(d.GetPushButton(1), Qt::LeftButton); },
+       1},
+      {"Cancel button",
+       [](dlg::Dialog& d) { QTest::mouseClick(d.GetPushButton(2), Qt::LeftButton); }, 2},
       {"Escape", [](dlg::Dialog& d) { QTest::keyClick(d.GetEdit(1001), Qt::Key_Escape); }, 2},
-      {"Enter: default button", [](dlg::Dialog& d) { QTest::keyClick(d.GetEdit(1001), Qt::Key_Return); }, 1},
-      {"Enter on a focused Cancel", [](dlg::Dialog& d) {
+      {"Enter: default button",
+       [](dlg::Dialog& d) { QTest::keyClick(d.GetEdit(1001), Qt::Key_Return); }, 1},
+      {"Enter on a focused Cancel",
+       [](dlg::Dialog& d) {
          d.GetPushButton(2)->setFocus();
          QTest::keyClick(d.GetPushButton(2), Qt::Key_Return);
-       }, 2},
+       },
+       2},
       {"close box", [](dlg::Dialog& d) { d.close(); }, 2},
       {"nothing", [](dlg::Dialog&) {}, 99},
   };
@@ -111,10 +116,12 @@ TEST_F(Modal, RunsAgainFromScratchAndRecordsEachRun) {
   ExchangeDialog dialog;
   int inits = 0;
   for (int i = 0; i < 2; ++i) {
-    dlg::TestSeam::QueueModal([&](dlg::Dialog& d) {
-      ASSERT_NE(d.GetEdit(1001), nullptr);
-      ++inits;
-    }, dlg::IDCANCEL);
+    dlg::TestSeam::QueueModal(
+        [&](dlg::Dialog& d) {
+          ASSERT_NE(d.GetEdit(1001), nullptr);
+          ++inits;
+        },
+        dlg::IDCANCEL);
     EXPECT_EQ(dialog.DoModal(), dlg::IDCANCEL);
   }
   EXPECT_EQ(inits, 2);
@@ -145,14 +152,14 @@ TEST_F(Modal, OpensCentredOverItsOwnerWithCaptionAndCloseBoxOnly) {
 }
 
 TEST_F(Modal, MainDialogIsCentredOnTheScreenWithAMinimiseBox) {
-  const dlg::DialogTemplate tmpl = {
-      .id = 930,
-      .cx = 331,
-      .cy = 263,
-      .caption = "Main",
-      .style = dlg::DialogStyle::Caption | dlg::DialogStyle::SysMenu |
-               dlg::DialogStyle::MinimizeBox | dlg::DialogStyle::AppWindow,
-      .controls = {}};
+  const dlg::DialogTemplate tmpl = {.id = 930,
+                                    .cx = 331,
+                                    .cy = 263,
+                                    .caption = "Main",
+                                    .style = dlg::DialogStyle::Caption | dlg::DialogStyle::SysMenu |
+                                             dlg::DialogStyle::MinimizeBox |
+                                             dlg::DialogStyle::AppWindow,
+                                    .controls = {}};
   dlg::Dialog main(tmpl);
   dlg::Dialog::SetMainWnd(&main);
   QRect seen;
@@ -184,9 +191,10 @@ TEST_F(Modal, TheRealModalLoopEndsWithEndDialogsResult) {
 
 TEST_F(Modal, MessageBoxesAnswerFromTheSeamWithTheProgramNameAsCaption) {
   dlg::TestSeam::QueueMessageBoxAnswer(dlg::IDYES);
-  EXPECT_EQ(dlg::MessageBox(nullptr, "\xBB\xE8\xC1\xA6?", dlg::Mb::YesNo | dlg::Mb::IconExclamation),
-            dlg::IDYES);
-  EXPECT_EQ(dlg::MessageBox(nullptr, "done"), dlg::IDOK);           // unanswered OK box
+  EXPECT_EQ(
+      dlg::MessageBox(nullptr, "\xBB\xE8\xC1\xA6?", dlg::Mb::YesNo | dlg::Mb::IconExclamation),
+      dlg::IDYES);
+  EXPECT_EQ(dlg::MessageBox(nullptr, "done"), dlg::IDOK);                   // unanswered OK box
   EXPECT_EQ(dlg::MessageBox(nullptr, "sure?", dlg::Mb::YesNo), dlg::IDNO);  // unanswered question
   EXPECT_EQ(dlg::MessageBox(nullptr, "x", dlg::Mb::Ok, "Own"), dlg::IDOK);
   const auto& shown = dlg::TestSeam::Messages();

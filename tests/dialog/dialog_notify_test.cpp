@@ -1,10 +1,10 @@
 // What notifies and what does not: the user's actions notify, the program's
 // selections and check states do not, an edit's text changes always do.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "dialog/check_box.h"
 #include "dialog/combo_box.h"
@@ -68,12 +68,10 @@ TEST_F(Notifications, UpDownStepsItsBuddyWithinTheRange) {
   };
   const Case cases[] = {
       {-150, 150, "150", +1, "150"},  // no wrap at the top
-      {-150, 150, "-150", -1, "-150"},
-      {-150, 150, "20", -1, "19"},
-      {4, 30, "4", +1, "5"},
-      {4, 30, "0", +1, "5"},   // out of range text: from the last position (clamped)
-      {4, 30, "x", -1, "4"},
-      {10, 0, "5", +1, "4"},   // an inverted range: up goes towards `upper`
+      {-150, 150, "-150", -1, "-150"}, {-150, 150, "20", -1, "19"}, {4, 30, "4", +1, "5"},
+      {4, 30, "0", +1, "5"},  // out of range text: from the last position (clamped)
+      {4, 30, "x", -1, "4"},           {10, 0, "5", +1, "4"},  // an inverted range: up goes towards
+                                                               // `upper`
   };
   for (const Case& c : cases) {
     spin->SetRange(c.lower, c.upper);
@@ -95,8 +93,8 @@ TEST_F(Notifications, UpDownStepsItsBuddyWithinTheRange) {
 
 TEST_F(Notifications, ComboEditUpdateOnlyForTypingSelChangeOnlyForTheUser) {
   dlg::ComboBox* combo = dialog.GetComboBox(1012);
-  combo->SetCurSel(2);           // program: nothing
-  combo->SetWindowText("abc");   // program: nothing
+  combo->SetCurSel(2);          // program: nothing
+  combo->SetWindowText("abc");  // program: nothing
   EXPECT_EQ(dialog.SeenTotal(), 0);
   combo->lineEdit()->setFocus();
   QTest::keyClicks(combo->lineEdit(), QStringLiteral("9"));
@@ -157,10 +155,10 @@ TEST_F(Notifications, SliderScrollsForUserMovesWithThePlatformsKeys) {
     int pos;
   };
   const Case cases[] = {
-      {Qt::Key_Right, dlg::kLineDown, 1}, {Qt::Key_Left, dlg::kLineUp, 0},
-      {Qt::Key_Up, dlg::kLineUp, -1},     {Qt::Key_Down, dlg::kLineDown, 0},
+      {Qt::Key_Right, dlg::kLineDown, 1},     {Qt::Key_Left, dlg::kLineUp, 0},
+      {Qt::Key_Up, dlg::kLineUp, -1},         {Qt::Key_Down, dlg::kLineDown, 0},
       {Qt::Key_PageDown, dlg::kPageDown, 10}, {Qt::Key_PageUp, dlg::kPageUp, 0},
-      {Qt::Key_Home, dlg::kTop, -90},     {Qt::Key_End, dlg::kBottom, 90},
+      {Qt::Key_Home, dlg::kTop, -90},         {Qt::Key_End, dlg::kBottom, 90},
   };
   for (const Case& c : cases) {
     dialog.m_scrolls.clear();

@@ -11,16 +11,15 @@ struct MulDivCase {
 
 TEST(DialogUnits, MulDivRoundsHalfAwayFromZero) {
   const MulDivCase cases[] = {
-      {7, 6, 4, 11},     // 10.5 up
-      {-7, 6, 4, -11},   // -10.5 away from zero, not towards it
-      {1, 6, 4, 2},      // 1.5
-      {2, 6, 4, 3},      // exact
-      {177, 6, 4, 266},  // the preview static's width
-      {138, 12, 8, 207}, // and its height
-      {21, 12, 8, 32},   // 31.5
-      {13, 12, 8, 20},   // 19.5
-      {0, 6, 4, 0},
-      {5, 6, 0, -1},     // division by zero is reported as -1
+      {7, 6, 4, 11},                     // 10.5 up
+      {-7, 6, 4, -11},                   // -10.5 away from zero, not towards it
+      {1, 6, 4, 2},                      // 1.5
+      {2, 6, 4, 3},                      // exact
+      {177, 6, 4, 266},                  // the preview static's width
+      {138, 12, 8, 207},                 // and its height
+      {21, 12, 8, 32},                   // 31.5
+      {13, 12, 8, 20},                   // 19.5
+      {0, 6, 4, 0},      {5, 6, 0, -1},  // division by zero is reported as -1
       {7, -6, 4, -11},
   };
   for (const MulDivCase& c : cases)
