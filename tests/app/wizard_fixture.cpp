@@ -52,7 +52,7 @@ std::vector<std::string> WizardTest::Sections() const {
 }
 
 int WizardTest::Run(const std::function<void(CWizardDlg&)>& action, int unendedResult) {
-  CWizardDlg dlg(m_spooler);
+  CWizardDlg dlg(m_useProgramSpooler ? nullptr : m_spooler);
   dlg::Dialog::SetMainWnd(&dlg);
   dlg::TestSeam::QueueModal([&](dlg::Dialog& d) { action(static_cast<CWizardDlg&>(d)); },
                             unendedResult);

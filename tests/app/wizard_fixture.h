@@ -29,6 +29,8 @@ class WizardTest : public testing::Test {
 
   // Printers "alpha" and "beta" (the default) unless a test replaces them.
   std::shared_ptr<varnel::MemorySpooler> m_spooler;
+  // Runs on the program's own spooler (CUPS) instead.
+  bool m_useProgramSpooler = false;
 
   // Constructs the dialog, runs it modally and returns what DoModal gave.
   // `action` runs while it is shown; unless it ends the run, the run ends

@@ -7,6 +7,7 @@
 #include "dialog/combo_box.h"
 #include "dialog/tab_control.h"
 #include "dialog/test_seam.h"
+#include "preview/preview_widget.h"
 #include "res/resource_ids.h"
 #include "wizard_fixture.h"
 
@@ -45,6 +46,25 @@ TEST_F(WizardTest, StartsOnTheLayoutTabWithEveryPageLoadedOnce) {
     EXPECT_FALSE(d.GetPushButton(wz::kHelp)->isVisible());
     EXPECT_FALSE(d.windowIcon().isNull());
     EXPECT_FALSE(d.OnQueryDragIcon().isNull());
+  });
+}
+
+// The preview takes static 1006's place and, like the orientation radios,
+// lies above the tab control and so above every page.
+TEST_F(WizardTest, PreviewAndRadiosLieAboveThePages) {
+  Run([](CWizardDlg& d) {
+    auto* shown = qobject_cast<preview::PreviewWidget*>(d.GetDlgItem(wz::kPreview));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->ctrl(), &d.m_preview);
+    for (int n = 0; n < 6; ++n) {
+      SCOPED_TRACE(n);
+      d.ShowPage(n);
+      for (int id : {wz::kPreview, wz::kVertical, wz::kHorizontal}) {
+        QWidget* control = d.GetDlgItem(id);
+        QWidget* top = d.childAt(control->geometry().center());
+        EXPECT_TRUE(top == control || control->isAncestorOf(top)) << id;
+      }
+    }
   });
 }
 
