@@ -88,8 +88,8 @@ TEST(LibraryTableOverlay, ListZeroOrOutsideTheLibraryLaysNothingOver) {
     const char* list;
     int expected;
   };
-  const Case cases[] = {{"0", 0}, {"2", 2}, {"3", 0}, {"254", 0}, {"300", 0}, {"-1", 0},
-                        {"-40000", 0}, {"65538", 0}};
+  const Case cases[] = {{"0", 0},   {"2", 2},  {"3", 0},      {"254", 0},
+                        {"300", 0}, {"-1", 0}, {"-40000", 0}, {"65538", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
     TempIni ini;
@@ -223,9 +223,9 @@ TEST(LibraryTableIndexes, FontAndShadeValuesAreHeldInsideTheirTables) {
   struct Case {
     int value, fontRow, shadeIndex, colourForPercent;
   };
-  const Case cases[] = {{0, 0, 0, 1},     {5, 5, 0, 0},      {10, 10, 1, 1},  {65, 65, 6, 6},
-                        {66, 65, 6, 6},   {100, 65, 10, 10}, {250, 65, 10, 10}, {-1, 0, 0, 0},
-                        {-20, 0, 0, 0},   {32767, 65, 10, 10}};
+  const Case cases[] = {{0, 0, 0, 1},   {5, 5, 0, 0},       {10, 10, 1, 1},    {65, 65, 6, 6},
+                        {66, 65, 6, 6}, {100, 65, 10, 10},  {250, 65, 10, 10}, {-1, 0, 0, 0},
+                        {-20, 0, 0, 0}, {32767, 65, 10, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(watermark::FontRowIndex(c.value), c.fontRow);

@@ -1,10 +1,10 @@
 // A watermark tab beside the preview with a rotated Hangul watermark, drawn
 // offscreen. The picture is checked for the watermark's ink; with
 // VARNEL_SCREENSHOT_DIR set it is also saved there as watermark-tab.png.
+#include <gtest/gtest.h>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "dialog/face_substitutions.h"
 #include "dialog/list_box.h"
@@ -24,8 +24,9 @@ TEST(WatermarkTabScreenshot, RotatedHangulWatermarkBesideTheTab) {
   dlg::TestSeam::Enable();
   wmtest::TempIni ini;
   ini.Write(Section("WM1", "MSG=" + Cp("대외비")) + Section("WM2", "MSG=" + Cp("사본 COPY")) +
-            Section("TAB1", "LIST=2\r\nANGLE=35\r\nXRELPOS=0\r\nYRELPOS=0\r\nFONT=3\r\n"
-                            "FNTSZ=140\r\nFNTSHD=50"));
+            Section("TAB1",
+                    "LIST=2\r\nANGLE=35\r\nXRELPOS=0\r\nYRELPOS=0\r\nFONT=3\r\n"
+                    "FNTSZ=140\r\nFNTSHD=50"));
   CPreviewCtrl preview;
   QWidget window;
   window.setWindowTitle("varnel");

@@ -2,12 +2,12 @@
 // back through the preview's state and the settings file.
 #include "watermark/watermark_page.h"
 
-#include <QApplication>
+#include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -29,8 +29,9 @@ using wmtest::Section;
 // Three entries; B has a position, C is centred.
 std::string ThreeEntries() {
   return Section("WM1", "MSG=A\r\nANGLE=10\r\nFONT=3\r\nFNTSZ=50\r\nFNTSHD=40") +
-         Section("WM2", "MSG=B\r\nANGLE=30\r\nXRELPOS=20\r\nYRELPOS=-10\r\nFONT=13\r\nFNTSZ=120"
-                        "\r\nFNTSHD=70\r\nOUTLINE=1") +
+         Section("WM2",
+                 "MSG=B\r\nANGLE=30\r\nXRELPOS=20\r\nYRELPOS=-10\r\nFONT=13\r\nFNTSZ=120"
+                 "\r\nFNTSHD=70\r\nOUTLINE=1") +
          Section("WM3", "MSG=" + Cp("가나다") + "\r\nANGLE=-45\r\nFNTSHD=0");
 }
 
@@ -79,9 +80,10 @@ class WatermarkPageTest : public ::testing::Test {
 };
 
 TEST_F(WatermarkPageTest, StartWithTab1List2ShowsEntryTwoOnceTheTabIsShown) {
-  m_ini.Write(ThreeEntries() + Section("TAB1", "ONLYPAGECHECK=1\r\nLIST=2\r\nMSG=x\r\nANGLE=25"
-                                               "\r\nXRELPOS=20\r\nYRELPOS=-10\r\nFONT=13"
-                                               "\r\nFNTSZ=120\r\nFNTSHD=70\r\nOUTLINE=1"));
+  m_ini.Write(ThreeEntries() + Section("TAB1",
+                                       "ONLYPAGECHECK=1\r\nLIST=2\r\nMSG=x\r\nANGLE=25"
+                                       "\r\nXRELPOS=20\r\nYRELPOS=-10\r\nFONT=13"
+                                       "\r\nFNTSZ=120\r\nFNTSHD=70\r\nOUTLINE=1"));
   m_preview.SetPagesPerSheet(8, 0);
   m_preview.SetBinding(1, 0);
   CWatermarkPage& page = MakePage(1);
@@ -152,8 +154,8 @@ TEST_F(WatermarkPageTest, ChoosingNoneClearsTheTabAndLeavesTheSliderWhereItWas) 
   EXPECT_EQ(Text(page, kXPos), "0");
   EXPECT_EQ(Text(page, kYPos), "0");
   EXPECT_TRUE(page.IsDlgButtonChecked(kCentre));
-  for (int id : {kAngleSlider, kAngle, kCentre, kRelative, kXPos, kYPos, kXSpin, kYSpin, kText,
-                 kFont})
+  for (int id :
+       {kAngleSlider, kAngle, kCentre, kRelative, kXPos, kYPos, kXSpin, kYSpin, kText, kFont})
     EXPECT_FALSE(page.GetDlgItem(id)->isEnabled()) << id;
   EXPECT_TRUE(page.GetDlgItem(kFirstPageOnly)->isEnabled());
   EXPECT_EQ(page.GetTrackbar(kAngleSlider)->GetPos(), 30);
@@ -294,9 +296,8 @@ TEST_F(WatermarkPageTest, FontDialogAtShadeZeroShowsTheTenPercentGrey) {
 
   // Cancel changes nothing.
   const WatermarkEntry row = page.m_entries[1];
-  dlg::TestSeam::QueueModal([](dlg::Dialog& d) {
-    d.GetComboBox(res::wmfont::kShade)->SetCurSel(9);
-  }, dlg::IDCANCEL);
+  dlg::TestSeam::QueueModal(
+      [](dlg::Dialog& d) { d.GetComboBox(res::wmfont::kShade)->SetCurSel(9); }, dlg::IDCANCEL);
   page.GetButton(kFont)->click();
   EXPECT_EQ(page.m_entries[1], row);
   EXPECT_EQ(m_preview.m_crShade[0], colors[1]);

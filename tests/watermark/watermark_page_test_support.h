@@ -15,7 +15,9 @@
 namespace wmtest {
 
 // cp949 bytes of a UTF-8 literal.
-inline std::string Cp(const char* utf8) { return dlg::ToCp949(QString::fromUtf8(utf8)); }
+inline std::string Cp(const char* utf8) {
+  return dlg::ToCp949(QString::fromUtf8(utf8));
+}
 
 // A temporary settings file that every SettingsFilePath() names while alive.
 class TempIni {
@@ -27,9 +29,7 @@ class TempIni {
 
   const std::string& path() const { return m_path; }
 
-  void Write(const std::string& bytes) const {
-    std::ofstream(m_path, std::ios::binary) << bytes;
-  }
+  void Write(const std::string& bytes) const { std::ofstream(m_path, std::ios::binary) << bytes; }
   std::string Bytes() const {
     std::ifstream in(m_path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -30,7 +30,9 @@ int EntryCount(const LibraryNames& names) {
 
 }  // namespace
 
-WatermarkEntry NewEntryRow() { return RowFrom(settings::NewLibraryEntry()); }
+WatermarkEntry NewEntryRow() {
+  return RowFrom(settings::NewLibraryEntry());
+}
 
 WatermarkEntry RowFrom(const settings::WatermarkSettings& w) {
   return {w.ANGLE, w.XRELPOS, w.YRELPOS, w.FONT, w.FNTSZ, w.FNTSHD, w.OUTLINE};
@@ -102,9 +104,13 @@ void WriteLibraryAndTab1(const std::string& path, int firstPageOnly, int selecti
     settings::WriteProfileString(settings::LibrarySection(i), "MSG", "", path);
 }
 
-int FontRowIndex(int font) { return std::clamp(font, 0, kFontRows - 1); }
+int FontRowIndex(int font) {
+  return std::clamp(font, 0, kFontRows - 1);
+}
 
-int ShadeIndexOf(int shadePercent) { return std::clamp(shadePercent / 10, 0, kShadeColours - 1); }
+int ShadeIndexOf(int shadePercent) {
+  return std::clamp(shadePercent / 10, 0, kShadeColours - 1);
+}
 
 int ShadeColourIndexForPercent(int shadePercent) {
   return shadePercent == 0 ? 1 : ShadeIndexOf(shadePercent);

@@ -14,7 +14,7 @@ namespace watermark {
 
 inline constexpr int kLibraryPositions = 255;  // "<None>" and up to 254 entries
 inline constexpr char kNoneItem[] = "<None>";
-inline constexpr int kFontRows = 66;     // rows of the font table
+inline constexpr int kFontRows = 66;      // rows of the font table
 inline constexpr int kShadeColours = 11;  // greys of the shade combo
 
 }  // namespace watermark
@@ -48,7 +48,7 @@ class LibraryNames {
   virtual ~LibraryNames() = default;
   virtual void Reset() = 0;
   virtual void Append(const std::string& name) = 0;
-  virtual int Count() const = 0;                   // positions, "<None>" included
+  virtual int Count() const = 0;                       // positions, "<None>" included
   virtual std::string NameAt(int position) const = 0;  // "" outside 0..Count()-1
 };
 

@@ -117,7 +117,9 @@ const std::string& CWatermarkPage::IniPath() const {
   return m_pIniPath ? *m_pIniPath : m_strIniPath;
 }
 
-dlg::ListBox* CWatermarkPage::List() const { return GetListBox(kList); }
+dlg::ListBox* CWatermarkPage::List() const {
+  return GetListBox(kList);
+}
 
 WatermarkEntry& CWatermarkPage::Row() {
   // Row 0 belongs to "<None>" and is never edited.
@@ -158,13 +160,27 @@ void CWatermarkPage::DoDataExchange(dlg::DataExchange& dx) {
         if (Page() == 1 && !dx.m_bSaveAndValidate)
           dlg::DDV_MaxChars(dx, m_strText, kTextLimitPage1);
         break;
-      case Field::Angle: ExchangeInt(dx, kAngle, m_nAngle); break;
-      case Field::X: ExchangeInt(dx, kXPos, m_nXPos); break;
-      case Field::Y: ExchangeInt(dx, kYPos, m_nYPos); break;
-      case Field::PosMode: dlg::DDX_Radio(dx, kCentre, m_nPosMode); break;
-      case Field::List: dlg::DDX_LBIndex(dx, kList, m_nListIndex); break;
-      case Field::Spare: dlg::DDX_Check(dx, kSpareCheck, m_bSpare1051); break;
-      case Field::FirstPage: dlg::DDX_Check(dx, kFirstPageOnly, m_bFirstPageOnly); break;
+      case Field::Angle:
+        ExchangeInt(dx, kAngle, m_nAngle);
+        break;
+      case Field::X:
+        ExchangeInt(dx, kXPos, m_nXPos);
+        break;
+      case Field::Y:
+        ExchangeInt(dx, kYPos, m_nYPos);
+        break;
+      case Field::PosMode:
+        dlg::DDX_Radio(dx, kCentre, m_nPosMode);
+        break;
+      case Field::List:
+        dlg::DDX_LBIndex(dx, kList, m_nListIndex);
+        break;
+      case Field::Spare:
+        dlg::DDX_Check(dx, kSpareCheck, m_bSpare1051);
+        break;
+      case Field::FirstPage:
+        dlg::DDX_Check(dx, kFirstPageOnly, m_bFirstPageOnly);
+        break;
     }
   }
 }
@@ -236,7 +252,9 @@ void CWatermarkPage::LoadPageSettings() {
   OnSelChangeList();
 }
 
-void CWatermarkPage::ReloadLibrary() { FillLibrary(); }
+void CWatermarkPage::ReloadLibrary() {
+  FillLibrary();
+}
 
 void CWatermarkPage::RemoveEntry(int position) {
   if (!List()) return;
@@ -357,8 +375,12 @@ void CWatermarkPage::OnUpdateAngle() {
 
 // --- Position --------------------------------------------------------------------------
 
-void CWatermarkPage::OnUpdateXPos() { OnUpdatePosition(kXPos, m_nXPos); }
-void CWatermarkPage::OnUpdateYPos() { OnUpdatePosition(kYPos, m_nYPos); }
+void CWatermarkPage::OnUpdateXPos() {
+  OnUpdatePosition(kXPos, m_nXPos);
+}
+void CWatermarkPage::OnUpdateYPos() {
+  OnUpdatePosition(kYPos, m_nYPos);
+}
 
 void CWatermarkPage::OnUpdatePosition(int id, int& member) {
   const std::string t = GetDlgItemText(id);

@@ -41,12 +41,12 @@ class CWatermarkPage : public dlg::Dialog {
 
   // Members in the documented order; public, as the main dialog, the library
   // dialog and "Set" reach them directly.
-  const int m_nSlot;                          // preview slot, page - 1
-  const std::string* m_pIniPath = nullptr;    // the main dialog's settings path
-  watermark::WatermarkTable m_entries{};      // the page's library values by position
+  const int m_nSlot;                        // preview slot, page - 1
+  const std::string* m_pIniPath = nullptr;  // the main dialog's settings path
+  watermark::WatermarkTable m_entries{};    // the page's library values by position
   CWatermarkFontDlg m_fontDlg;
   CPreviewCtrl* m_pPreview = nullptr;
-  std::string m_strIniPath;                   // the path derived at construction
+  std::string m_strIniPath;  // the path derived at construction
   bool m_bInitialSelectDone = false;
   std::string m_strText;     // 1033, cp949
   int m_nAngle = 0;          // 1035
