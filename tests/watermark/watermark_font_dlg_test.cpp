@@ -1,8 +1,12 @@
 // The watermark font dialog run modally through the test seam: its start
 // values, the size field's filter, the loading of a size by prefix, the ways
 // out of the dialog and the members kept between runs.
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <functional>
 #include <string>
 
@@ -320,6 +324,38 @@ TEST_F(WatermarkFontDlgTest, IndexOutsideItsListLeavesNoSelectionAndOkReturnsMin
   EXPECT_EQ(dlg.m_nFontIndex, -1);
   EXPECT_EQ(dlg.m_nShadeIndex, -1);
   EXPECT_EQ(dlg.m_bOutline, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog with its shade list open, as one picture: the open list is a
+// window of its own, so it is painted over the dialog at its place. Written
+// to $VARNEL_SCREENSHOT_DIR/font-dialog.png when that is set.
+TEST_F(WatermarkFontDlgTest, ScreenshotWithTheShadeListOpen) {
+  dlg.m_nShadeIndex = 6;
+  QImage shot;
+  Run([&](CWatermarkFontDlg& d) {
+    QComboBox* shade = d.GetComboBox(id::kShade);
+    shade->showPopup();
+    QWidget* popup = shade->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    const QPoint at = popup->mapToGlobal(QPoint(0, 0)) - d.mapToGlobal(QPoint(0, 0));
+    const QRect all = d.rect().united(QRect(at, popup->size()));
+    shot = QImage(all.size(), QImage::Format_RGB32);
+    shot.fill(Qt::darkGray);
+    QPainter painter(&shot);
+    painter.drawPixmap(-all.topLeft(), d.grab());
+    painter.drawPixmap(at - all.topLeft(), popup->grab());
+    painter.end();
+    shade->hidePopup();
+  });
+  ASSERT_FALSE(shot.isNull());
+  const QByteArray dir = qgetenv("VARNEL_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(shot.save(QString::fromUtf8(dir) + "/font-dialog.png"));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The library dialog run modally through the test seam over five real
 // watermark pages and a preview, each test with a settings file of its own.
 // Results are read from the file, the pages' tables and lists, and the preview.
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
@@ -507,6 +508,26 @@ TEST_F(WatermarkListDlgTest, NeverNamedNewEntryIsDroppedAndANewEntryKeepsItsValu
   EXPECT_EQ(m_ini.Int("WM2", "FNTSHD"), 60);
   EXPECT_EQ(m_ini.Int("WM2", "OUTLINE"), 0);
   for (int k = 1; k <= 5; ++k) EXPECT_EQ(Page(k).m_entries[2], watermark::NewEntryRow()) << k;
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog with a few entries, one of them selected. Written to
+// $VARNEL_SCREENSHOT_DIR/library-dialog.png when that is set.
+TEST_F(WatermarkListDlgTest, ScreenshotWithAFewEntries) {
+  Start(Library({Cp("대외비"), "CONFIDENTIAL", Cp("사본"), "DRAFT", Cp("긴급")}));
+  QImage shot;
+  Run([&](CWatermarkListDlg& d) {
+    Select(d, 3);
+    shot = d.grab().toImage();
+  });
+  ASSERT_FALSE(shot.isNull());
+  const QByteArray dir = qgetenv("VARNEL_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(shot.save(QString::fromUtf8(dir) + "/library-dialog.png"));
+  }
 }
 
 }  // namespace
