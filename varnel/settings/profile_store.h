@@ -1,25 +1,61 @@
 #pragma once
-// Private-profile (INI) store working on raw code page 949 bytes.
-// One parsed copy per file is cached in memory; a ProfileGroup bundles a run
-// of calls so that the file is checked once and written once.
+// Private-profile (INI) store working on raw code page 949 bytes: the three
+// operations of Part 3.1 (GetPrivateProfileIntA, GetPrivateProfileStringA with
+// a 250-byte buffer, WritePrivateProfileStringA) and a grouping of calls.
+//
+// Cache. One parsed copy per path (the path string as given) is kept in
+// memory. A call or an outermost ProfileGroup begins by comparing the file on
+// disk (device, inode, size, modification time with nanoseconds) with the
+// copy and re-parses it when it differs; a call outside any group therefore
+// checks for itself, and the calls inside a group share the group's one check.
+//
+// Writes. Each write changes the cached copy at once, so the next read sees
+// it. The file is written when the call ends, or for calls inside a group
+// when the outermost group ends: once per group, however many keys changed,
+// and not at all when no value changed. A write replaces the file atomically:
+// a temporary file in the same folder, fsync, permissions (and, where allowed,
+// owner) of the old file, rename over it, fsync of the folder. A file that
+// the user may not write (access(W_OK) fails), a file that could not be read,
+// a missing folder or any I/O error is a failed write: the file on disk stays
+// as it was, the values stay in the cache for the rest of the run (the next
+// group end tries again), and nothing is thrown. The cache is dropped in
+// favour of the disk when the file is changed by someone else.
+//
+// Reading rules and the layout of written lines: see ini_document.h. In short:
+// CRLF or LF, no final newline, blanks around names and '=', lines without
+// '=', ';' comments, duplicate sections and keys (the first is read and
+// written), a UTF-8 BOM (skipped), long lines, NUL bytes and bytes >= 0x80 are
+// all tolerated; every line that is not written keeps its bytes and line end.
+// New lines take the file's first line end (CRLF for a new file); a new
+// section is appended after one blank line.
+//
+// Threads: like the program, the store is used from one thread only.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace settings {
 
-// Leading signed decimal number of the value; `def` when the file, section or
-// key is absent or the value is blank; 0 when the value does not start with a
-// number.
+// Leading signed decimal number of the value (after the string rule below):
+// `def` when the file, section or key is absent or the value is empty or
+// blank; 0 when the value does not start with '+', '-' or a digit followed by
+// digits; a number beyond the int range is clamped to INT_MIN / INT_MAX.
+// (16-bit fields keep the low 16 bits when the caller narrows it, as the
+// original's casts did.)
 int GetProfileInt(std::string_view section, std::string_view key, int def,
                   const std::string& path);
 
 // The value, blanks around it dropped, one pair of enclosing quotes removed,
-// at most 249 bytes; "" when absent.
+// at most 249 bytes; "" when absent. A NUL byte ends the value (as in a C
+// buffer).
 std::string GetProfileString(std::string_view section, std::string_view key,
                              const std::string& path);
 
 // Creates file, section and key as needed, else replaces the value in place.
-// Returns false when the file could not be written (callers may ignore it).
+// The value is cut at its first NUL, CR or LF. Returns false when the file
+// could not be written (callers may ignore it); inside a group it returns true
+// and the write reaches the disk (or fails) when the outermost group ends.
 bool WriteProfileString(std::string_view section, std::string_view key,
                         std::string_view value, const std::string& path);
 
@@ -34,7 +70,47 @@ class ProfileGroup {
   ProfileGroup& operator=(const ProfileGroup&) = delete;
 
  private:
-  std::string path_;
+  friend class ProfileSectionReader;
+  void* file_;  // the store's cached file of the path; lives while any group is open
 };
+
+// Reads keys of one section at the cost of one section lookup: every Get*
+// returns exactly what the free function of the same name returns for this
+// section and path. Holds a ProfileGroup on `path` while alive. For readers
+// of many keys (ReadLibrary reads 254 sections x 8 keys).
+class ProfileSectionReader {
+ public:
+  ProfileSectionReader(std::string_view section, const std::string& path);
+  ~ProfileSectionReader();
+  ProfileSectionReader(const ProfileSectionReader&) = delete;
+  ProfileSectionReader& operator=(const ProfileSectionReader&) = delete;
+
+  bool exists() const;  // the file holds the section
+  int GetInt(std::string_view key, int def) const;
+  std::string GetString(std::string_view key) const;
+
+ private:
+  ProfileGroup group_;
+  std::size_t section_;
+};
+
+// --- For tests, benchmarks and derived caches -------------------------------
+
+// Process-wide counters of the store's work.
+struct ProfileStats {
+  std::uint64_t disk_checks = 0;    // stat() of a file at a call or group start
+  std::uint64_t loads = 0;          // parses of a file's content
+  std::uint64_t writes = 0;         // files replaced on disk
+  std::uint64_t failed_writes = 0;  // writes that left the file as it was
+};
+ProfileStats GetProfileStats();
+
+// A number that changes whenever the cached content of `path` may have changed
+// (a re-parse or a changed value). Checks the disk like a call does.
+std::uint64_t ProfileContentVersion(const std::string& path);
+
+// Forgets every cached file (pending failed writes included) so that the next
+// call parses from disk. Does nothing while a group is open.
+void DropProfileCache();
 
 }  // namespace settings
