@@ -1,0 +1,47 @@
+// The launcher's decision: which installer fits the Windows that runs it.
+// Standard C++ only; shared by the Linux and the Windows build.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace quorbit {
+
+// Platform identifiers of the Windows version record (dwPlatformId).
+inline constexpr std::uint32_t kPlatformWin32s = 0;   // VER_PLATFORM_WIN32s
+inline constexpr std::uint32_t kPlatformWindows = 1;  // VER_PLATFORM_WIN32_WINDOWS: 95/98/ME
+inline constexpr std::uint32_t kPlatformNt = 2;       // VER_PLATFORM_WIN32_NT
+// What the Linux build reports: no Windows at all, so none of the identifiers above.
+inline constexpr std::uint32_t kPlatformNotWindows = 0xFFFFFFFFu;
+
+// The two installers, as command lines relative to the current directory.
+inline constexpr std::string_view kNtInstaller = "./BIN/SOLVANT.exe";
+inline constexpr std::string_view k9xInstaller = "./BIN/MERIDAX.exe";
+// "지원되지 않는 OS 입니다." as code page 949 bytes.
+inline constexpr std::string_view kUnsupportedMessage =
+    "\xC1\xF6\xBF\xF8\xB5\xC7\xC1\xF6 \xBE\xCA\xB4\xC2 OS \xC0\xD4\xB4\xCF\xB4\xD9.";
+
+struct LaunchAction {
+  enum class Kind { kStart, kMessage };
+  Kind kind;
+  std::string text;  // the command line to start, or the message (code page 949 bytes)
+
+  bool operator==(const LaunchAction&) const = default;
+};
+
+// The decision table: NT 5 and later (major compared unsigned) starts SOLVANT, the 95/98/ME
+// family starts MERIDAX, everything else gets the message.
+LaunchAction DecideLaunch(std::uint32_t platformId, std::uint32_t majorVersion);
+
+// Applies the decision: calls start with the command line or message with the text.
+void Launch(std::uint32_t platformId, std::uint32_t majorVersion,
+            const std::function<void(const std::string& commandLine)>& start,
+            const std::function<void(const std::string& text)>& message);
+
+// The caption a message box without one of its own gets: the executable's file name without
+// its path and extension ("C:\SETUP\quorbit.exe" -> "quorbit").
+std::string ExecutableTitle(std::string_view modulePath);
+
+}  // namespace quorbit
