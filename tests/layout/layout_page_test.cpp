@@ -3,8 +3,11 @@
 // and hand-edited files. Results are read from the controls, the page's
 // members, the preview's state and the settings file.
 #include <QKeyEvent>
+#include <array>
 
 #include "layout_page_fixture.h"
+#include "watermark/watermark_list_dlg.h"
+#include "watermark/watermark_page.h"
 
 namespace {
 
@@ -332,6 +335,7 @@ TEST_F(LayoutPageTest, ReturningFromAWatermarkTabRestoresPagesAndBinding) {
 TEST_F(LayoutPageTest, EnterAndEscapeLeaveThePageOpenAndUnchanged) {
   WriteSettings("[LAYOUT]\r\nPAGECOUNT=2\r\nBINDCHK=1\r\nBINDSIZE=7\r\n");
   Open();
+  Click(ids::kBorderBox);  // no read-back: the member stays behind until one
   const settings::LayoutSettings before = Page().m_layout;
   for (QWidget* target : {static_cast<QWidget*>(SizeEdit()), Item(ids::kPagesPerSheet),
                           static_cast<QWidget*>(&Page())}) {
@@ -342,11 +346,36 @@ TEST_F(LayoutPageTest, EnterAndEscapeLeaveThePageOpenAndUnchanged) {
       EXPECT_TRUE(Page().IsCreated());
     }
   }
-  ASSERT_TRUE(Page().UpdateData(true));
-  EXPECT_EQ(Page().m_layout, before);
+  EXPECT_EQ(Page().m_layout, before);  // Enter read nothing back (the base OnOK would)
   EXPECT_EQ(SizeText(), "7");
+  EXPECT_EQ(Checked(ids::kBorderBox), 1);
+  EXPECT_EQ(Preview().m_nBorder, 1);
   EXPECT_TRUE(dlg::TestSeam::Dialogs().empty());
   EXPECT_TRUE(dlg::TestSeam::Messages().empty());
+}
+
+TEST_F(LayoutPageTest, LibraryButtonLendsThePreviewAndTheFivePagesToTheLibraryDialog) {
+  std::array<std::unique_ptr<CWatermarkPage>, 5> pages;
+  Create();
+  for (int k = 0; k < 5; ++k) {
+    pages[k] = std::make_unique<CWatermarkPage>(k + 1);
+    Page().m_pWatermarkPage[k] = pages[k].get();
+  }
+  Page().show();
+  bool lent = false;
+  dlg::TestSeam::QueueModal([&](dlg::Dialog& d) {
+    auto* library = dynamic_cast<CWatermarkListDlg*>(&d);
+    ASSERT_NE(library, nullptr);
+    lent = library->m_pPreview == &Preview() &&
+           std::equal(library->m_pWatermarkPage.begin(), library->m_pWatermarkPage.end(),
+                      Page().m_pWatermarkPage.begin());
+  });
+  Click(ids::kLibrary);
+  EXPECT_TRUE(lent);
+  ASSERT_EQ(dlg::TestSeam::Dialogs().size(), 1u);
+  EXPECT_EQ(dlg::TestSeam::Dialogs()[0].templateId, res::kWatermarkLibraryDialog);
+  EXPECT_TRUE(Page().isVisible());
+  Page().DestroyWindow();  // before the pages it points at go
 }
 
 // --- The file ---------------------------------------------------------------------
