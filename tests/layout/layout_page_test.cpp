@@ -53,9 +53,9 @@ TEST_F(LayoutPageTest, LeavingOnePageEnablesFramesAndPaperAndLinesUnlessNoFrame)
     bool linesEnabled;
   };
   const Case cases[] = {
-      {"", false},                            // "없음" checked
-      {"[LAYOUT]\r\nBORDER=1\r\n", true},     // "박스" checked
-      {"[LAYOUT]\r\nBORDER=2\r\n", true},     // "테두리" checked
+      {"", false},                         // "없음" checked
+      {"[LAYOUT]\r\nBORDER=1\r\n", true},  // "박스" checked
+      {"[LAYOUT]\r\nBORDER=2\r\n", true},  // "테두리" checked
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -156,15 +156,11 @@ TEST_F(BindingSizeTest, AWholeNewTextIsAcceptedOrRefused) {
   };
   const Case cases[] = {
       {"40", "40", 40, 36, false},  // accepted: the preview's margin is the size less 4
-      {"0", "0", 0, -4, false},
-      {"041", "10", 10, 6, true},   // 41: above the range
-      {"41", "10", 10, 6, true},
-      {"a", "10", 10, 6, true},     // a letter
-      {"1a", "10", 10, 6, true},
-      {"-1", "10", 10, 6, true},    // a sign is not a digit
-      {" 5", "10", 10, 6, true},
-      {"99999999999", "10", 10, 6, true},
-      {"", "0", 0, -4, true},       // cleared: shows "0", the preview gets -4
+      {"0", "0", 0, -4, false},    {"041", "10", 10, 6, true},  // 41: above the range
+      {"41", "10", 10, 6, true},   {"a", "10", 10, 6, true},    // a letter
+      {"1a", "10", 10, 6, true},   {"-1", "10", 10, 6, true},   // a sign is not a digit
+      {" 5", "10", 10, 6, true},   {"99999999999", "10", 10, 6, true},
+      {"", "0", 0, -4, true},  // cleared: shows "0", the preview gets -4
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pasted);

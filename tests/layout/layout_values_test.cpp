@@ -17,12 +17,22 @@ struct FilterCase {
 
 TEST(BindingSizeFilter, AcceptsOnlyDigitsWithin0To40) {
   const FilterCase cases[] = {
-      {"0", 0},       {"4", 4},         {"40", 40},      {"0040", 40},
-      {"41", {}},     {"400", {}},      {"a", {}},       {"4a", {}},
-      {"-1", {}},     {"+4", {}},       {" 4", {}},      {"4 ", {}},
-      {"", {}},       {"\xb0\xa1", {}},  // one cp949 letter
-      {"99999999999999999999", {}},      // must not overflow into range
-      {"4294967336", {}},                // 2^32 + 40
+      {"0", 0},
+      {"4", 4},
+      {"40", 40},
+      {"0040", 40},
+      {"41", {}},
+      {"400", {}},
+      {"a", {}},
+      {"4a", {}},
+      {"-1", {}},
+      {"+4", {}},
+      {" 4", {}},
+      {"4 ", {}},
+      {"", {}},
+      {"\xb0\xa1", {}},              // one cp949 letter
+      {"99999999999999999999", {}},  // must not overflow into range
+      {"4294967336", {}},            // 2^32 + 40
   };
   for (const FilterCase& c : cases)
     EXPECT_EQ(layout::AcceptedBindingSize(c.text), c.accepted) << '"' << c.text << '"';

@@ -14,16 +14,15 @@
 #include "res/dialog_templates.h"
 #include "res/resource_ids.h"
 #include "settings/settings_file.h"
-
-#ifdef VARNEL_HAVE_LIBRARY_DIALOG
 #include "watermark/watermark_list_dlg.h"
-#endif
 
 namespace ids = res::layout;
 
 namespace {
 
-std::int16_t To16(int value) { return static_cast<std::int16_t>(value); }
+std::int16_t To16(int value) {
+  return static_cast<std::int16_t>(value);
+}
 
 // Absorbs the page's calls while no preview has been handed over, so that a
 // page created on its own (a test, a designer) cannot dereference null.
@@ -56,7 +55,9 @@ CLayoutPage::CLayoutPage()
   Bind(ids::kPaper, dlg::Notify::SelChange, &CLayoutPage::OnSelchangePaper);
 }
 
-CPreviewCtrl& CLayoutPage::Preview() { return m_pPreview ? *m_pPreview : Detached(); }
+CPreviewCtrl& CLayoutPage::Preview() {
+  return m_pPreview ? *m_pPreview : Detached();
+}
 
 void CLayoutPage::DoDataExchange(dlg::DataExchange& dx) {
   dlg::DDX_Radio(dx, ids::kBorderNone, m_layout.BORDER);
@@ -87,7 +88,8 @@ bool CLayoutPage::OnInitDialog() {
   preview.SetBinding(m_layout.BINDCHK, 0);
   preview.SetBindingMargin(To16(m_layout.BINDSIZE - layout::kBindingMarginOffset));
   preview.SetBindingEdge(To16(m_layout.BINDDIR));
-  for (int k = 0; k < 5; ++k) preview.SetWatermarkUse(m_layout.WMCHK[static_cast<std::size_t>(k)], k);
+  for (int k = 0; k < 5; ++k)
+    preview.SetWatermarkUse(m_layout.WMCHK[static_cast<std::size_t>(k)], k);
   if (m_layout.BORDER == 0) EnableLines(false);
   GetComboBox(ids::kSpareCount)->SetCurSel(0);
   dlg::UpDown* spin = GetUpDown(ids::kBindingSpin);
@@ -132,10 +134,18 @@ void CLayoutPage::OnBorderFrame() {
   EnableLines(true);
 }
 
-void CLayoutPage::OnLineSolid() { Preview().SetLineStyle(0); }
-void CLayoutPage::OnLineDotted() { Preview().SetLineStyle(1); }
-void CLayoutPage::OnLongEdge() { Preview().SetBindingEdge(0); }
-void CLayoutPage::OnShortEdge() { Preview().SetBindingEdge(1); }
+void CLayoutPage::OnLineSolid() {
+  Preview().SetLineStyle(0);
+}
+void CLayoutPage::OnLineDotted() {
+  Preview().SetLineStyle(1);
+}
+void CLayoutPage::OnLongEdge() {
+  Preview().SetBindingEdge(0);
+}
+void CLayoutPage::OnShortEdge() {
+  Preview().SetBindingEdge(1);
+}
 
 // --- Binding ----------------------------------------------------------------
 
@@ -215,11 +225,9 @@ void CLayoutPage::OnShowWindow(bool show) {
 }
 
 void CLayoutPage::OnWatermarkLibrary() {
-#ifdef VARNEL_HAVE_LIBRARY_DIALOG
   CWatermarkListDlg library;
   library.m_pPreview = m_pPreview;
   for (std::size_t k = 0; k < m_pWatermarkPage.size(); ++k)
     library.m_pWatermarkPage[k] = m_pWatermarkPage[k];
   library.DoModal();  // its result is not used
-#endif
 }

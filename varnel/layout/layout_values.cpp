@@ -5,7 +5,9 @@
 namespace layout {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Adds one digit unless the value has already passed `cap`, so that a long
 // run of digits stays a number above the cap instead of overflowing.
