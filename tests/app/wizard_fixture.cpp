@@ -15,7 +15,6 @@ void WizardTest::SetUp() {
   m_iniPath = m_dir.filePath("varnel.ini").toStdString();
   settings::OverrideSettingsFilePath(m_iniPath);
   settings::DropProfileCache();
-  CLayoutPage::s_nLastPagesPerSheet = 0;
   app::InstallIconLoader();
   dlg::TestSeam::Enable();
   dlg::TestSeam::Reset();
@@ -52,6 +51,7 @@ std::vector<std::string> WizardTest::Sections() const {
 }
 
 int WizardTest::Run(const std::function<void(CWizardDlg&)>& action, int unendedResult) {
+  CLayoutPage::s_nLastPagesPerSheet = 0;  // each run stands for a new process
   CWizardDlg dlg(m_useProgramSpooler ? nullptr : m_spooler);
   dlg::Dialog::SetMainWnd(&dlg);
   dlg::TestSeam::QueueModal([&](dlg::Dialog& d) { action(static_cast<CWizardDlg&>(d)); },
