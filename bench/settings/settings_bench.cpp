@@ -55,9 +55,9 @@ std::string GenerateFile() {
   std::string f;
   auto line = [&f](const std::string& s) { f += s + "\r\n"; };
   line("[LAYOUT]");
-  for (const char* k : {"PAGECOUNT=2", "SOURCEPAPER=2", "BORDER=1", "LINE=0", "BINDCHK=1",
-                        "BINDSIZE=14", "BINDDIR=0", "WM1CHK=1", "WM2CHK=1", "WM3CHK=0",
-                        "WM4CHK=1", "WM5CHK=0"}) {
+  for (const char* k :
+       {"PAGECOUNT=2", "SOURCEPAPER=2", "BORDER=1", "LINE=0", "BINDCHK=1", "BINDSIZE=14",
+        "BINDDIR=0", "WM1CHK=1", "WM2CHK=1", "WM3CHK=0", "WM4CHK=1", "WM5CHK=0"}) {
     line(k);
   }
   for (int i = 1; i <= settings::kLibraryCapacity; ++i) {
@@ -137,8 +137,8 @@ void BM_a_StartupReads(benchmark::State& state) {
     checks += after.disk_checks - before.disk_checks;
     loads += after.loads - before.loads;
   }
-  state.counters["disk_checks/iter"] = benchmark::Counter(
-      static_cast<double>(checks), benchmark::Counter::kAvgIterations);
+  state.counters["disk_checks/iter"] =
+      benchmark::Counter(static_cast<double>(checks), benchmark::Counter::kAvgIterations);
   state.counters["loads/iter"] =
       benchmark::Counter(static_cast<double>(loads), benchmark::Counter::kAvgIterations);
 }
@@ -215,7 +215,8 @@ void BM_c_FloorReadSplit(benchmark::State& state) {
     const char* p = bytes.data();
     const char* end = p + bytes.size();
     while (p < end) {
-      const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      const char* nl =
+          static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
       const char* stop = nl ? nl : end;
       lines.emplace_back(p, static_cast<std::size_t>(stop - p));
       p = nl ? nl + 1 : end;
@@ -231,7 +232,8 @@ void BM_d_FloorAtomicWrite(benchmark::State& state) {
   {
     int fd = ::open(g_path.c_str(), O_RDONLY | O_CLOEXEC);
     char buf[65536];
-    for (ssize_t n; fd >= 0 && (n = ::read(fd, buf, sizeof buf)) > 0;) bytes.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, buf, sizeof buf)) > 0;)
+      bytes.append(buf, static_cast<std::size_t>(n));
     if (fd >= 0) ::close(fd);
   }
   for (auto _ : state) {
@@ -249,7 +251,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0) {
-        seconds_[r.run_name.function_name] = r.real_accumulated_time / static_cast<double>(r.iterations);
+        seconds_[r.run_name.function_name] =
+            r.real_accumulated_time / static_cast<double>(r.iterations);
       }
     }
     ConsoleReporter::ReportRuns(runs);

@@ -52,13 +52,23 @@ struct IntCase {
 
 TEST(ParseProfileInt, LeadingSignedDecimalNumberDefaultWhenEmptyZeroWhenNoNumber) {
   const IntCase cases[] = {
-      {"", 7, 7},           // empty (also what blank or absent become): the default
-      {"0", 7, 0},          {"12", 0, 12},        {"-45", 0, -45},
-      {"-150", 0, -150},    {"+5", 0, 5},         {"007", 0, 7},
-      {"5abc", 0, 5},       {"12 34", 0, 12},     {"1.5", 0, 1},
-      {"abc", 9, 0},        {"-", 9, 0},          {"+", 9, 0},
-      {"- 5", 9, 0},        {"0x10", 0, 0},       {"--5", 9, 0},
-      {" 42", 0, 42},       // blanks inside quotes, e.g. KEY=" 42"
+      {"", 7, 7},  // empty (also what blank or absent become): the default
+      {"0", 7, 0},
+      {"12", 0, 12},
+      {"-45", 0, -45},
+      {"-150", 0, -150},
+      {"+5", 0, 5},
+      {"007", 0, 7},
+      {"5abc", 0, 5},
+      {"12 34", 0, 12},
+      {"1.5", 0, 1},
+      {"abc", 9, 0},
+      {"-", 9, 0},
+      {"+", 9, 0},
+      {"- 5", 9, 0},
+      {"0x10", 0, 0},
+      {"--5", 9, 0},
+      {" 42", 0, 42},  // blanks inside quotes, e.g. KEY=" 42"
       {"2147483647", 0, INT_MAX},
       {"2147483648", 0, INT_MAX},  // beyond the range: clamped
       {"99999999999999999999999", 0, INT_MAX},
@@ -79,6 +89,7 @@ std::string Raw(const IniDocument& doc, std::string_view section, std::string_vi
 }
 
 // Every oddity a hand-edited file can hold, in one file.
+// clang-format off
 const std::string kHandEdited =
     "\xEF\xBB\xBF"                     // UTF-8 byte-order mark
     "[LAYOUT]\r\n"                     // first section right after it
@@ -108,6 +119,7 @@ const std::string kHandEdited =
     "LIST=2\r\n"
     "[broken\r\n"                      // no ']': an ordinary line
     "ONLYPAGECHECK=1"s;                // no final newline
+// clang-format on
 
 TEST(IniDocument, ReadsEveryOddityOfAHandEditedFile) {
   ASSERT_NE(kHandEdited.find("hidden"), std::string::npos);  // the NUL bytes are in it
@@ -207,7 +219,7 @@ TEST(IniDocument, NewSectionGoesAtTheEndAfterOneBlankLine) {
   EXPECT_TRUE(doc.Set("B", "X", "2"));
   EXPECT_TRUE(doc.Set("B", "Y", ""));
   EXPECT_EQ(doc.Serialize(), "[A]\nK=1\n\n[B]\nX=2\nY=\n");  // the file's LF
-  EXPECT_EQ(Raw(doc, "B", "Y"), "");                        // present, empty
+  EXPECT_EQ(Raw(doc, "B", "Y"), "");                         // present, empty
 }
 
 TEST(IniDocument, ALastLineWithoutLineEndGetsOneWhenSomethingFollows) {

@@ -57,11 +57,20 @@ struct IntRow {
 
 TEST_F(ProfileStoreTest, IntValuesByTheRulesOfGetPrivateProfileInt) {
   const IntRow rows[] = {
-      {"V=3", 9, 3},           {"V=-45", 9, -45},         {"V=-150", 9, -150},
-      {"V=  12  ", 9, 12},     {"V=", 9, 9},              {"V=   ", 9, 9},
-      {"V=abc", 9, 0},         {"V=7px", 9, 7},           {"V=+8", 9, 8},
-      {"V=\"-5\"", 9, -5},     {"V=''", 9, 9},            {"V=99999999999", 9, INT_MAX},
-      {"V=-99999999999", 9, INT_MIN},                    {"  v  =  4", 9, 4},
+      {"V=3", 9, 3},
+      {"V=-45", 9, -45},
+      {"V=-150", 9, -150},
+      {"V=  12  ", 9, 12},
+      {"V=", 9, 9},
+      {"V=   ", 9, 9},
+      {"V=abc", 9, 0},
+      {"V=7px", 9, 7},
+      {"V=+8", 9, 8},
+      {"V=\"-5\"", 9, -5},
+      {"V=''", 9, 9},
+      {"V=99999999999", 9, INT_MAX},
+      {"V=-99999999999", 9, INT_MIN},
+      {"  v  =  4", 9, 4},
   };
   for (const IntRow& r : rows) {
     settings::DropProfileCache();

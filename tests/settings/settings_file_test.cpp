@@ -111,7 +111,8 @@ void RunWithoutChanges(const std::string& ini) {
   settings::WriteLayoutSettings(ini, layout);
   for (int k = 2; k <= 5; ++k) settings::WriteTabSettings(ini, k, tabs[k]);
   std::vector<WatermarkSettings> library;
-  for (const WatermarkSettings& w : libraries[1]) library.push_back(settings::NewLibraryEntry(w.MSG));
+  for (const WatermarkSettings& w : libraries[1])
+    library.push_back(settings::NewLibraryEntry(w.MSG));
   WriteLibrary(ini, library);
   settings::WriteTabSettings(ini, 1, tabs[1]);
 }
@@ -120,7 +121,7 @@ TEST_F(SettingsFileTest, FirstRunThenExitWritesTheWholeFileOnce) {
   const auto s0 = settings::GetProfileStats();
   RunWithoutChanges(ini);
   const auto s1 = settings::GetProfileStats();
-  EXPECT_EQ(s1.writes - s0.writes, 1u);       // the exit save is one group
+  EXPECT_EQ(s1.writes - s0.writes, 1u);            // the exit save is one group
   EXPECT_EQ(s1.disk_checks - s0.disk_checks, 2u);  // start-up group and exit group
   EXPECT_EQ(ReadBytes(ini), FirstRunExitFile());
 
@@ -276,7 +277,8 @@ TEST_F(SettingsFileTest, NamesComeBackWithoutBlanksAndQuotesAndAtMost249Bytes) {
 
 TEST_F(SettingsFileTest, AFullLibraryAndNoMore) {
   std::vector<WatermarkSettings> entries;
-  for (int i = 1; i <= 255; ++i) entries.push_back(settings::NewLibraryEntry("N" + std::to_string(i)));
+  for (int i = 1; i <= 255; ++i)
+    entries.push_back(settings::NewLibraryEntry("N" + std::to_string(i)));
   WriteLibrary(ini, entries);
   const auto lib = ReadLibrary(ini);
   ASSERT_EQ(lib.size(), 254u);

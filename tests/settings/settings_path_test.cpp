@@ -29,8 +29,8 @@ TEST(SettingsPathRule, DropsTheLastThreeCharactersAndAppendsIni) {
       {"varnel", "", "varini"},
       {"/opt/halvey/varnel", "", "/opt/halvey/varini"},
       {"./varnel", "", "./varini"},
-      {"/opt/halvey/varnel.sh", "", "/opt/halvey/varnelini"},  // a two-letter extension
-      {"/opt/v.x/prog.longext", "", "/opt/v.x/prog.longini"},  // no look for an extension
+      {"/opt/halvey/varnel.sh", "", "/opt/halvey/varnelini"},    // a two-letter extension
+      {"/opt/v.x/prog.longext", "", "/opt/v.x/prog.longini"},    // no look for an extension
       {"", "/usr/lib/varnel/varnel", "/usr/lib/varnel/varini"},  // empty command line
       {"\"\"", "/usr/lib/varnel/varnel", "/usr/lib/varnel/varini"},
       {"ab", "", "ini"},

@@ -12,8 +12,8 @@ constexpr std::size_t kMaxValueBytes = 249;  // a 250-byte buffer with its zero
 
 [[gnu::always_inline]] inline bool IsBlank(char c) {
   // space, tab, VT, FF, CR
-  constexpr std::uint64_t kBlanks = (1ull << ' ') | (1ull << '\t') | (1ull << '\v') |
-                                    (1ull << '\f') | (1ull << '\r');
+  constexpr std::uint64_t kBlanks =
+      (1ull << ' ') | (1ull << '\t') | (1ull << '\v') | (1ull << '\f') | (1ull << '\r');
   const unsigned char u = static_cast<unsigned char>(c);
   return u <= ' ' && ((kBlanks >> u) & 1) != 0;
 }
@@ -34,8 +34,7 @@ std::string_view EolText(std::uint8_t eol) {
 }
 
 // Bounds [b, e) of s[b0, e0) with blanks dropped at both ends.
-[[gnu::always_inline]] inline void TrimBounds(std::string_view s, std::size_t& b,
-                                              std::size_t& e) {
+[[gnu::always_inline]] inline void TrimBounds(std::string_view s, std::size_t& b, std::size_t& e) {
   while (b < e && IsBlank(s[b])) ++b;
   while (e > b && IsBlank(s[e - 1])) --e;
 }
@@ -80,7 +79,9 @@ std::string_view EolText(std::uint8_t eol) {
 
 }  // namespace
 
-std::string_view TrimBlanks(std::string_view s) { return Trim(s); }
+std::string_view TrimBlanks(std::string_view s) {
+  return Trim(s);
+}
 
 std::string_view CookValue(std::string_view raw) {
   std::string_view t = Trim(raw);
@@ -134,8 +135,7 @@ int ParseProfileInt(std::string_view v, int def) {
   return h;
 }
 
-[[gnu::always_inline]] inline bool IniDocument::SameName(std::string_view a,
-                                                      std::string_view b) {
+[[gnu::always_inline]] inline bool IniDocument::SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   if (ExactlyEqual(a.data(), b.data(), a.size())) return true;  // the usual case
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -146,8 +146,8 @@ int ParseProfileInt(std::string_view v, int def) {
   return true;
 }
 
-IniDocument::Line IniDocument::ClassifyLine(std::uint32_t off, std::uint32_t len,
-                                            std::uint8_t eol, std::uint32_t start) const {
+IniDocument::Line IniDocument::ClassifyLine(std::uint32_t off, std::uint32_t len, std::uint8_t eol,
+                                            std::uint32_t start) const {
   Line l;
   l.off = off;
   l.len = len;
@@ -327,8 +327,7 @@ std::size_t IniDocument::FindKey(const Section& s, std::string_view trimmed) con
   return ScanKeys(s, trimmed, k);
 }
 
-std::size_t IniDocument::ScanKeys(const Section& s, std::string_view trimmed,
-                                  std::size_t k) const {
+std::size_t IniDocument::ScanKeys(const Section& s, std::string_view trimmed, std::size_t k) const {
   const std::size_t n = s.keys.size();
   for (std::size_t tried = 0; tried < n; ++tried) {
     const KeyRef& r = s.keys[k];
@@ -345,8 +344,7 @@ std::size_t IniDocument::FindSection(std::string_view section) const {
   return FindTrimmedSection(Trim(section));
 }
 
-bool IniDocument::FindInSection(std::size_t si, std::string_view key,
-                                std::string_view* raw) const {
+bool IniDocument::FindInSection(std::size_t si, std::string_view key, std::string_view* raw) const {
   if (si >= sections_.size()) return false;
   const Section& s = sections_[si];
   std::size_t ki = FindKey(s, Trim(key));
@@ -450,8 +448,8 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
   for (KeyRef& r : s.keys) {
     if (r.line >= at) ++r.line;
   }
-  s.keys.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(tk.size()),
-                    HashName(tk)});
+  s.keys.push_back(
+      {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(tk.size()), HashName(tk)});
   compact_ = false;
   return true;
 }

@@ -120,8 +120,8 @@ std::string GetProfileString(std::string_view section, std::string_view key,
   return v;
 }
 
-bool WriteProfileString(std::string_view section, std::string_view key,
-                        std::string_view value, const std::string& path) {
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                        const std::string& path) {
   Store& st = TheStore();
   CachedFile& f = Entry(st, path);
   Begin(st, f);
@@ -140,14 +140,18 @@ ProfileGroup::ProfileGroup(const std::string& path) {
   file_ = &f;
 }
 
-ProfileGroup::~ProfileGroup() { End(TheStore(), *static_cast<CachedFile*>(file_)); }
+ProfileGroup::~ProfileGroup() {
+  End(TheStore(), *static_cast<CachedFile*>(file_));
+}
 
 ProfileSectionReader::ProfileSectionReader(std::string_view section, const std::string& path)
     : group_(path), section_(static_cast<CachedFile*>(group_.file_)->doc.FindSection(section)) {}
 
 ProfileSectionReader::~ProfileSectionReader() = default;
 
-bool ProfileSectionReader::exists() const { return section_ != IniDocument::kNone; }
+bool ProfileSectionReader::exists() const {
+  return section_ != IniDocument::kNone;
+}
 
 int ProfileSectionReader::GetInt(std::string_view key, int def) const {
   std::string_view raw;
@@ -165,7 +169,9 @@ std::string ProfileSectionReader::GetString(std::string_view key) const {
   return std::string(detail::CookValue(raw));
 }
 
-ProfileStats GetProfileStats() { return TheStore().stats; }
+ProfileStats GetProfileStats() {
+  return TheStore().stats;
+}
 
 std::uint64_t ProfileContentVersion(const std::string& path) {
   Store& st = TheStore();

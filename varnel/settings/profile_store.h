@@ -43,8 +43,7 @@ namespace settings {
 // digits; a number beyond the int range is clamped to INT_MIN / INT_MAX.
 // (16-bit fields keep the low 16 bits when the caller narrows it, as the
 // original's casts did.)
-int GetProfileInt(std::string_view section, std::string_view key, int def,
-                  const std::string& path);
+int GetProfileInt(std::string_view section, std::string_view key, int def, const std::string& path);
 
 // The value, blanks around it dropped, one pair of enclosing quotes removed,
 // at most 249 bytes; "" when absent. A NUL byte ends the value (as in a C
@@ -56,8 +55,8 @@ std::string GetProfileString(std::string_view section, std::string_view key,
 // The value is cut at its first NUL, CR or LF. Returns false when the file
 // could not be written (callers may ignore it); inside a group it returns true
 // and the write reaches the disk (or fails) when the outermost group ends.
-bool WriteProfileString(std::string_view section, std::string_view key,
-                        std::string_view value, const std::string& path);
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                        const std::string& path);
 
 // While alive, calls on `path` share one check of the file on disk (made at
 // construction) and their writes reach the disk once, at destruction.

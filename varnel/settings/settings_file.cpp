@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 
@@ -65,7 +65,9 @@ void WriteValues(std::string_view section, const WatermarkSettings& w, const std
   WriteInt(section, "OUTLINE", w.OUTLINE, path);
 }
 
-bool HasSlash(std::string_view p) { return p.find('/') != std::string_view::npos; }
+bool HasSlash(std::string_view p) {
+  return p.find('/') != std::string_view::npos;
+}
 
 std::string FolderOf(const std::string& p) {
   std::size_t slash = p.rfind('/');
@@ -97,8 +99,12 @@ void MakeFolders(const std::string& folder) {
 
 }  // namespace
 
-std::string LibrarySection(int i) { return Numbered("WM", i); }
-std::string TabSection(int tab) { return Numbered("TAB", tab); }
+std::string LibrarySection(int i) {
+  return Numbered("WM", i);
+}
+std::string TabSection(int tab) {
+  return Numbered("TAB", tab);
+}
 
 // --- Path ------------------------------------------------------------------
 
@@ -165,7 +171,9 @@ std::string& OverriddenPath() {
 }
 }  // namespace
 
-void OverrideSettingsFilePath(const std::string& path) { OverriddenPath() = path; }
+void OverrideSettingsFilePath(const std::string& path) {
+  OverriddenPath() = path;
+}
 
 std::string SettingsFilePath() {
   if (!OverriddenPath().empty()) return OverriddenPath();

@@ -32,7 +32,7 @@ std::string SettingsPathRule(std::string_view argv0, std::string_view exe_path);
 // What the platform decisions need to know about the process and the disk.
 struct PathProbe {
   std::string cwd;  // current folder at start; "" leaves a relative path relative
-  std::function<std::string(const char* name)> getenv;      // "" when unset
+  std::function<std::string(const char* name)> getenv;  // "" when unset
   std::function<bool(const std::string& path)> file_exists;
   std::function<bool(const std::string& folder)> folder_writable;
 };

@@ -10,13 +10,13 @@ namespace settings {
 // Section LAYOUT, one field per key in table order. Every key reads with
 // default 0.
 struct LayoutSettings {
-  int PAGECOUNT = 0;    // index into 1, 2, 4, 6, 8, 9, 16, 32
-  int SOURCEPAPER = 0;  // index into the paper list, 0 "Default"
-  int BORDER = 0;       // 0 none, 1 box, 2 border
-  int LINE = 0;         // 0 solid, 1 dotted
-  int BINDCHK = 0;      // binding margin on (1) or off (0)
-  std::int16_t BINDSIZE = 0;  // millimetres
-  int BINDDIR = 0;            // 0 long edge, 1 short edge
+  int PAGECOUNT = 0;           // index into 1, 2, 4, 6, 8, 9, 16, 32
+  int SOURCEPAPER = 0;         // index into the paper list, 0 "Default"
+  int BORDER = 0;              // 0 none, 1 box, 2 border
+  int LINE = 0;                // 0 solid, 1 dotted
+  int BINDCHK = 0;             // binding margin on (1) or off (0)
+  std::int16_t BINDSIZE = 0;   // millimetres
+  int BINDDIR = 0;             // 0 long edge, 1 short edge
   std::array<int, 5> WMCHK{};  // keys WM1CHK ... WM5CHK: watermark of tab 1 ... 5 in use
 
   bool operator==(const LayoutSettings&) const = default;
