@@ -2,6 +2,11 @@
 # Debian's mingw-w64 compilers are installed. For each one built, the global property
 # QUORBIT_WINDOWS_ARCHS lists the architecture and QUORBIT_WINDOWS_BIN_<arch> holds the folder
 # of its executables.
+if(VARNEL_SANITIZE)
+  # The cross build is not sanitized: the normal build makes and tests it.
+  message(STATUS "quorbit: the Windows build is left to the build without sanitizers")
+  return()
+endif()
 include(ExternalProject)
 
 set(QUORBIT_WINDOWS_TEST_FIXTURES ${PROJECT_SOURCE_DIR}/tests/quorbit/win32)

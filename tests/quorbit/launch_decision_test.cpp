@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ const LaunchAction kSolvant{Kind::kStart, "./BIN/SOLVANT.exe"};
 const LaunchAction kMeridax{Kind::kStart, "./BIN/MERIDAX.exe"};
 const LaunchAction kUnsupported{Kind::kMessage, "\xC1\xF6\xBF\xF8\xB5\xC7\xC1\xF6 \xBE\xCA\xB4\xC2 OS \xC0\xD4\xB4\xCF\xB4\xD9."};
 
+void PrintTo(const Row& row, std::ostream* out) {
+  *out << "platform " << row.platformId << ", major " << row.majorVersion;
+}
+
 class DecisionTable : public testing::TestWithParam<Row> {};
 
 TEST_P(DecisionTable, GivesTheRowsAction) {
@@ -38,7 +43,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, DecisionTable,
                              Row{1, 0, kMeridax}, Row{1, 4, kMeridax}, Row{1, 0xFFFFFFFFu, kMeridax},
                              // Win32s and every other identifier: not supported.
                              Row{0, 3, kUnsupported}, Row{0, 5, kUnsupported}, Row{3, 5, kUnsupported},
-                             Row{0xFFFFFFFFu, 5, kUnsupported}, Row{kPlatformNotWindows, 0, kUnsupported}));
+                             Row{0xFFFFFFFFu, 5, kUnsupported}, Row{kPlatformNotWindows, 0, kUnsupported}),
+                         [](const testing::TestParamInfo<Row>& info) {
+                           return "Platform" + std::to_string(info.param.platformId) + "Major" +
+                                  std::to_string(info.param.majorVersion);
+                         });
 
 TEST(Decision, TheMessageIsTheCodePage949TextOfTheMessage) {
   // "지원되지 않는 OS 입니다." in UTF-8 is not what the box gets: it gets code page 949 bytes.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,8 @@ struct Build {
   const char* exe;
   std::uint16_t machine;
 };
+
+void PrintTo(const Build& build, std::ostream* out) { *out << build.arch << " " << build.exe; }
 
 class QuorbitExe : public testing::TestWithParam<Build> {
  protected:

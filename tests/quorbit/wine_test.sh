@@ -21,8 +21,6 @@ wineserver=$(first_executable /usr/lib/wine/wineserver64 "$(command -v wineserve
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 t0=$(now_ms)
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/quorbit-wine.XXXXXX")
-export WINEPREFIX=$tmp/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 watcher=""
 cleanup() {
   timeout 30 "$wineserver" -k 2>/dev/null
@@ -30,7 +28,13 @@ cleanup() {
   [ -n "$watcher" ] && kill "$watcher" 2>/dev/null
   rm -rf "$tmp"
 }
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/quorbit-wine.XXXXXX")
 trap cleanup EXIT
+# Wine quiet, without the Mono and Gecko installer dialogs and menu entries, and writing nothing
+# outside the temporary folder.
+mkdir "$tmp/home"
+export WINEPREFIX=$tmp/prefix WINEARCH=win64 WINEDEBUG=-all HOME=$tmp/home \
+  WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 # Wine takes its ANSI code page from the locale: a Korean one of our own gives code page 949,
 # the code page the launcher's text is written in.
@@ -83,11 +87,13 @@ owner_visible=0
 acp=949"
 
 failures=0 cases=0
-# check_case NAME WINE_VERSION FOLDER ROW EXPECTED
+# check_case WINE_VERSION FOLDER ROW EXPECTED
 #   FOLDER: setup (holds BIN) or elsewhere; ROW: "platform major" the version setting must give;
 #   EXPECTED: SOLVANT, MERIDAX, message or nothing.
+# A launcher that waits for a box nobody closes is ended after 20 s, a failure that keeps the
+# whole run within the test's time-out.
 check_case() {
-  local name=$1 version=$2 folder=$3 row=$4 expected=$5
+  local version=$1 folder=$2 row=$3 expected=$4
   local problems=() probe="" rc=0 reported started
   cases=$((cases + 1))
   run_wine 60 reg add 'HKCU\Software\Wine' /v Version /d "$version" /f >/dev/null 2>&1
@@ -98,12 +104,12 @@ check_case() {
 
   rm -f "$tmp"/*/*.started "$tmp/box.txt"
   if [ "$expected" = message ]; then
-    run_wine 60 "$bin/msgbox_probe.exe" quorbit "$tmp/box.txt" 30000 2>/dev/null &
+    run_wine 30 "$bin/msgbox_probe.exe" quorbit "$tmp/box.txt" 15000 2>/dev/null &
     probe=$!
   fi
   local start
   start=$(now_ms)
-  (cd "$tmp/$folder" && run_wine 60 "$tmp/setup/quorbit.exe" 2>/dev/null) || rc=$?
+  (cd "$tmp/$folder" && run_wine 20 "$tmp/setup/quorbit.exe" 2>/dev/null) || rc=$?
   local ms=$(($(now_ms) - start))
   if [ -n "$probe" ]; then
     wait "$probe" || problems+=("no message box appeared")
@@ -112,7 +118,7 @@ check_case() {
   local shown
   shown=$(sed -n "/^mark-$((marks - 1))\$/,\$p" "$tmp/maps.log" | grep -v '^mark-' | paste -sd '|')
 
-  [ "$rc" -eq 0 ] || problems+=("exit code $rc, expected 0")
+  [ "$rc" -eq 0 ] || problems+=("exit code $rc, expected 0 (124: ended after 20 s)")
   started=$(cd "$tmp" && ls */*.started 2>/dev/null | paste -sd ' ')
   case $expected in
     SOLVANT | MERIDAX)
@@ -132,28 +138,30 @@ check_case() {
 
   local what="platform ${row% *}, major ${row#* }, from $folder: $expected"
   if [ ${#problems[@]} -eq 0 ]; then
-    printf 'ok    %-22s %-8s %-50s %5d ms\n' "$name" "$version" "$what" "$ms"
+    printf 'ok    %-6s %-50s %5d ms\n' "$version" "$what" "$ms"
   else
     failures=$((failures + 1))
-    printf 'FAIL  %-22s %-8s %s\n' "$name" "$version" "$what"
+    printf 'FAIL  %-6s %s\n' "$version" "$what"
     printf '        %s\n' "${problems[@]}"
   fi
 }
 
-#          name                   version  folder     row  expected
-check_case nt-10                  win10    setup     "2 6" SOLVANT
-check_case nt-6.1                 win7     setup     "2 6" SOLVANT
-check_case nt-6.0                 vista    setup     "2 6" SOLVANT
-check_case nt-5.1                 winxp    setup     "2 5" SOLVANT
-check_case nt-5.0                 win2k    setup     "2 5" SOLVANT
-check_case windows-me             winme    setup     "1 4" MERIDAX
-check_case windows-98             win98    setup     "1 4" MERIDAX
-check_case windows-95             win95    setup     "1 4" MERIDAX
-check_case nt-4                   nt40     setup     "2 4" message
-check_case nt-3.51                nt351    setup     "2 3" message
-check_case win32s                 win31    setup     "0 3" message
-check_case nt-10-without-BIN      win10    elsewhere "2 6" nothing
-check_case windows-98-without-BIN win98    elsewhere "1 4" nothing
+# Wine reports Windows 10 as 6.2 to a program without a compatibility manifest, as Windows 10
+# does; major 10 is a row of the decision's own test.
+#          version folder    row   expected
+check_case win10   setup     "2 6" SOLVANT
+check_case win7    setup     "2 6" SOLVANT
+check_case vista   setup     "2 6" SOLVANT
+check_case winxp   setup     "2 5" SOLVANT
+check_case win2k   setup     "2 5" SOLVANT
+check_case winme   setup     "1 4" MERIDAX
+check_case win98   setup     "1 4" MERIDAX
+check_case win95   setup     "1 4" MERIDAX
+check_case nt40    setup     "2 4" message
+check_case nt351   setup     "2 3" message
+check_case win31   setup     "0 3" message
+check_case win10   elsewhere "2 6" nothing
+check_case win98   elsewhere "1 4" nothing
 
 t_end=$(now_ms)
 echo "Wine $("$wine" --version 2>/dev/null): $cases cases, $failures failed;" \

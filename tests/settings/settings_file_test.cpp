@@ -1,5 +1,5 @@
-// The settings file of Part 3.1: records, LAYOUT and TABk helpers, and the
-// library reader and writer, with the Part's edge cases.
+// The settings file: records, LAYOUT and TABk helpers, and the
+// library reader and writer, with the documented edge cases.
 #include "settings/settings_file.h"
 
 #include <string>
@@ -85,7 +85,7 @@ std::string FirstRunExitFile() {
   return f;
 }
 
-// One run of the program against the file, in the order of Part 3.1's State
+// One run of the program against the file, in the documented order of its life
 // and lifecycle, with nothing changed by the user.
 void RunWithoutChanges(const std::string& ini) {
   LayoutSettings layout;
@@ -318,7 +318,7 @@ TEST_F(SettingsFileTest, AReaderIgnoresEveryKeyAfterListZero) {
   EXPECT_EQ(settings::ReadTabSettings(ini, 1), expected);
 }
 
-// What ReadLibrary must give, by the Part's words, one profile call per key.
+// What ReadLibrary must give, as documented, one profile call per key.
 std::vector<WatermarkSettings> ReadLibraryKeyByKey(const std::string& ini) {
   std::vector<WatermarkSettings> lib;
   for (int i = 1; i <= 254; ++i) {

@@ -1,4 +1,4 @@
-// SettingsFilePath: the Part's rule, then the two decisions for Linux.
+// SettingsFilePath: the documented rule, then the two decisions for Linux.
 #include <string>
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 // Private-profile (INI) store working on raw code page 949 bytes: the three
-// operations of Part 3.1 (GetPrivateProfileIntA, GetPrivateProfileStringA with
+// documented profile operations (GetPrivateProfileIntA, GetPrivateProfileStringA with
 // a 250-byte buffer, WritePrivateProfileStringA) and a grouping of calls.
 //
 // Cache. One parsed copy per path (the path string as given) is kept in

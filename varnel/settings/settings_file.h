@@ -1,8 +1,8 @@
 #pragma once
-// The settings file of Part 3.1: its path, and the readers and writers of its
+// The settings file: its path, and the readers and writers of its
 // sections LAYOUT, WM1 ... WM254 (the watermark library) and TAB1 ... TAB5.
 // Every function here goes through the profile store (profile_store.h), one
-// key per call, in the key order of the Part, inside one ProfileGroup.
+// key per call, in the documented key order, inside one ProfileGroup.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,7 +23,7 @@ std::string TabSection(int tab);
 // ---------------------------------------------------------------------------
 // Path.
 
-// The Part's rule and nothing else: argv0 with its double quotes removed, or
+// The documented rule and nothing else: argv0 with its double quotes removed, or
 // `exe_path` when that leaves it empty; the last three characters (bytes)
 // dropped; "ini" appended. No look for an extension:
 //   "C:\Tools\varnel.exe" -> "C:\Tools\varnel.ini", "/opt/x/varnel" -> "/opt/x/varini".

@@ -1,5 +1,5 @@
 #pragma once
-// The two in-memory records of the settings file (Part 3.1). Fields carry the
+// The two in-memory records of the settings file. Fields carry the
 // names of their keys.
 #include <array>
 #include <cstdint>
@@ -68,7 +68,7 @@ inline WatermarkSettings NoneEntry() {
   return w;
 }
 
-// Section TABk of watermark tab k (1..5), as read and written by Part 6.4.
+// Section TABk of watermark tab k (1..5), as the watermark pages read and write it.
 struct TabSettings {
   int ONLYPAGECHECK = 0;  // "first page only"
   // Library position chosen in the tab (0 "<None>"). When writing, a negative
