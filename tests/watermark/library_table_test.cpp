@@ -100,7 +100,9 @@ TEST(LibraryTableOverlay, ListZeroOrOutsideTheLibraryLaysNothingOver) {
     watermark::FillLibrary(ini.path(), names, rows);
     const WatermarkTable before = rows;
     EXPECT_EQ(watermark::LayTabOver(ini.path(), 3, names.Count() - 1, rows).list, c.expected);
-    if (c.expected == 0) EXPECT_EQ(rows, before);
+    if (c.expected == 0) {
+      EXPECT_EQ(rows, before);
+    }
   }
 }
 

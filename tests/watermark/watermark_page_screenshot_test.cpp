@@ -50,7 +50,9 @@ TEST(WatermarkTabScreenshot, RotatedHangulWatermarkBesideTheTab) {
 
   const QImage shot = window.grab().toImage();
   const QString dir = qEnvironmentVariable("VARNEL_SCREENSHOT_DIR");
-  if (!dir.isEmpty()) EXPECT_TRUE(shot.save(dir + "/watermark-tab.png"));
+  if (!dir.isEmpty()) {
+    EXPECT_TRUE(shot.save(dir + "/watermark-tab.png"));
+  }
 
   // The watermark's grey (50 %) must show inside the preview.
   const QImage inside = previewWidget->grab().toImage();
