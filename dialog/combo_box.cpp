@@ -1,5 +1,6 @@
 #include "combo_box.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 
 #include "cp949.h"
@@ -23,6 +24,12 @@ ComboBox::ComboBox(QWidget* parent, bool withEditField, bool sorted)
   setInsertPolicy(QComboBox::NoInsert);
   if (withEditField) setCompleter(nullptr);  // the platform does not complete
   connect(this, &QComboBox::activated, this, [this](int) { emit SelChanged(); });
+}
+
+void ComboBox::showPopup() {
+  QComboBox::showPopup();
+  QWidget* popup = view() ? view()->window() : nullptr;
+  if (popup && popup != window()) popup->move(mapToGlobal(QPoint(0, height())));
 }
 
 int ComboBox::AddString(std::string_view text) {

@@ -31,6 +31,10 @@ class ComboBox : public QComboBox {
   std::string GetWindowText() const;
   void SetWindowText(std::string_view text);  // edit field only
 
+  // The list drops below the box, as the platform's drop-down lists do
+  // (some Qt styles open it over the box, centred on the current item).
+  void showPopup() override;
+
  signals:
   void SelChanged();  // the user chose an item
 
