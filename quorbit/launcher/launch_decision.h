@@ -1,10 +1,9 @@
 // The launcher's decision: which installer fits the Windows that runs it.
-// Standard C++ only; shared by the Linux and the Windows build.
+// Standard C++ only, and nothing of the library's run time, so that the Windows build needs no
+// more of the platform than the oldest Windows it serves; shared by the Linux and Windows builds.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <string>
 #include <string_view>
 
 namespace quorbit {
@@ -26,7 +25,9 @@ inline constexpr std::string_view kUnsupportedMessage =
 struct LaunchAction {
   enum class Kind { kStart, kMessage };
   Kind kind;
-  std::string text;  // the command line to start, or the message (code page 949 bytes)
+  // The command line to start or the message (code page 949 bytes): one of the constants
+  // above, so text.data() is a NUL-terminated string.
+  std::string_view text;
 
   bool operator==(const LaunchAction&) const = default;
 };
@@ -35,13 +36,19 @@ struct LaunchAction {
 // family starts MERIDAX, everything else gets the message.
 LaunchAction DecideLaunch(std::uint32_t platformId, std::uint32_t majorVersion);
 
-// Applies the decision: calls start with the command line or message with the text.
-void Launch(std::uint32_t platformId, std::uint32_t majorVersion,
-            const std::function<void(const std::string& commandLine)>& start,
-            const std::function<void(const std::string& text)>& message);
+// Applies the decision: calls start(commandLine) or message(text), each a std::string_view.
+template <typename Start, typename Message>
+void Launch(std::uint32_t platformId, std::uint32_t majorVersion, Start&& start,
+            Message&& message) {
+  const LaunchAction action = DecideLaunch(platformId, majorVersion);
+  if (action.kind == LaunchAction::Kind::kStart)
+    start(action.text);
+  else
+    message(action.text);
+}
 
 // The caption a message box without one of its own gets: the executable's file name without
-// its path and extension ("C:\SETUP\quorbit.exe" -> "quorbit").
-std::string ExecutableTitle(std::string_view modulePath);
+// its path and extension ("C:\SETUP\quorbit.exe" -> "quorbit"), a part of modulePath.
+std::string_view ExecutableTitle(std::string_view modulePath);
 
 }  // namespace quorbit

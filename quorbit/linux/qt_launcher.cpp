@@ -24,11 +24,12 @@ int RunLauncher(const MessageBoxFn& showMessage) {
   const QString caption = QCoreApplication::applicationName();
   Launch(
       kPlatformNotWindows, 0,
-      [](const std::string& commandLine) {
+      [](std::string_view commandLine) {
         // Relative to the current directory; the launcher does not wait or look at the result.
-        QProcess::startDetached(QString::fromLocal8Bit(commandLine));
+        QProcess::startDetached(
+            QString::fromLocal8Bit(commandLine.data(), qsizetype(commandLine.size())));
       },
-      [&](const std::string& text) {
+      [&](std::string_view text) {
         QStringDecoder fromCp949("windows-949");
         showMessage(caption, fromCp949(QByteArrayView(text.data(), qsizetype(text.size()))));
       });

@@ -3,7 +3,8 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <string>
+#include <cstring>
+#include <string_view>
 
 #include "launcher/launch_decision.h"
 #include "win32/resource.h"
@@ -13,11 +14,16 @@ static_assert(sizeof(OSVERSIONINFOA) == 148, "the version record is 148 bytes");
 namespace {
 
 // The message box caption of an application whose name is not set: the executable's file name.
-std::string AppName() {
-  char path[MAX_PATH + 1] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return quorbit::ExecutableTitle(path);
-}
+struct AppName {
+  AppName() {
+    char path[MAX_PATH + 1] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string_view title = quorbit::ExecutableTitle(path);
+    std::memcpy(text, title.data(), title.size());
+    text[title.size()] = '\0';
+  }
+  char text[MAX_PATH + 1];
+};
 
 // Dialog template 102; its initialisation does all the work and never returns.
 class CLauncherDlg {
@@ -46,10 +52,8 @@ class CLauncherDlg {
 
     quorbit::Launch(
         version.dwPlatformId, version.dwMajorVersion,
-        [](const std::string& commandLine) { WinExec(commandLine.c_str(), SW_SHOW); },
-        [hDlg](const std::string& text) {
-          MessageBoxA(hDlg, text.c_str(), AppName().c_str(), MB_OK);
-        });
+        [](std::string_view commandLine) { WinExec(commandLine.data(), SW_SHOW); },
+        [hDlg](std::string_view text) { MessageBoxA(hDlg, text.data(), AppName().text, MB_OK); });
     std::exit(0);  // inside the initialisation, so the visible dialog is never shown
   }
 

@@ -59,8 +59,9 @@ class PeFile {
         for (const auto& [language, dataEntry] : Entries(root + (nameDir & 0x7FFFFFFF))) {
           const std::uint32_t entry = root + dataEntry;
           const std::uint32_t data = Offset(U32(entry));
-          found.push_back({std::uint16_t(id), std::uint16_t(language),
-                           std::string(bytes_.begin() + data, bytes_.begin() + data + U32(entry + 4))});
+          found.push_back(
+              {std::uint16_t(id), std::uint16_t(language),
+               std::string(bytes_.begin() + data, bytes_.begin() + data + U32(entry + 4))});
         }
       }
     }
@@ -74,7 +75,9 @@ class PeFile {
 
   std::uint16_t U16(std::size_t at) const { return std::uint16_t(Byte(at) | Byte(at + 1) << 8); }
   std::uint32_t U32(std::size_t at) const { return U16(at) | std::uint32_t(U16(at + 2)) << 16; }
-  std::uint8_t Byte(std::size_t at) const { return at < bytes_.size() ? std::uint8_t(bytes_[at]) : 0; }
+  std::uint8_t Byte(std::size_t at) const {
+    return at < bytes_.size() ? std::uint8_t(bytes_[at]) : 0;
+  }
 
   std::uint32_t Offset(std::uint32_t rva) const {
     for (const Section& s : sections_)
@@ -102,7 +105,8 @@ class Reader {
  public:
   explicit Reader(const std::string& data) : data_(data) {}
   std::uint16_t Word() {
-    const std::uint16_t w = std::uint16_t(std::uint8_t(data_.at(at_)) | std::uint8_t(data_.at(at_ + 1)) << 8);
+    const std::uint16_t w =
+        std::uint16_t(std::uint8_t(data_.at(at_)) | std::uint8_t(data_.at(at_ + 1)) << 8);
     at_ += 2;
     return w;
   }
@@ -136,13 +140,16 @@ struct Build {
   std::uint16_t machine;
 };
 
-void PrintTo(const Build& build, std::ostream* out) { *out << build.arch << " " << build.exe; }
+void PrintTo(const Build& build, std::ostream* out) {
+  *out << build.arch << " " << build.exe;
+}
 
 class QuorbitExe : public testing::TestWithParam<Build> {
  protected:
   void SetUp() override {
     if (std::string(GetParam().exe).empty())
-      GTEST_SKIP() << "no " << GetParam().arch << " mingw-w64 compiler: the Windows build was left out";
+      GTEST_SKIP() << "no " << GetParam().arch
+                   << " mingw-w64 compiler: the Windows build was left out";
     pe_.emplace(GetParam().exe);
     ASSERT_TRUE(pe_->valid()) << GetParam().exe;
   }
@@ -155,12 +162,18 @@ TEST_P(QuorbitExe, IsAWindowsGuiProgramForItsMachine) {
 }
 
 TEST_P(QuorbitExe, CallsThePlatformDirectly) {
-  for (const char* name : {"GetVersionExA", "WinExec", "MessageBoxA", "DialogBoxParamA", "GetModuleFileNameA"})
+  for (const char* name :
+       {"GetVersionExA", "WinExec", "MessageBoxA", "DialogBoxParamA", "GetModuleFileNameA"})
     EXPECT_TRUE(pe_->Contains(name)) << name;
   EXPECT_FALSE(pe_->Contains("MFC")) << "no dialog class library";
+  // Nothing that the 95/98/ME family lacks, as the C++ library's run time would bring in.
+  for (const char* name :
+       {"GetTickCount64", "AddVectoredExceptionHandler", "TryEnterCriticalSection"})
+    EXPECT_FALSE(pe_->Contains(name)) << name;
   EXPECT_TRUE(pe_->Contains("./BIN/SOLVANT.exe"));
   EXPECT_TRUE(pe_->Contains("./BIN/MERIDAX.exe"));
-  EXPECT_TRUE(pe_->Contains("\xC1\xF6\xBF\xF8\xB5\xC7\xC1\xF6 \xBE\xCA\xB4\xC2 OS \xC0\xD4\xB4\xCF\xB4\xD9."));
+  EXPECT_TRUE(pe_->Contains(
+      "\xC1\xF6\xBF\xF8\xB5\xC7\xC1\xF6 \xBE\xCA\xB4\xC2 OS \xC0\xD4\xB4\xCF\xB4\xD9."));
 }
 
 TEST_P(QuorbitExe, HasTheOneIcon130AndNoIcon128) {

@@ -1,9 +1,9 @@
 #include "linux/qt_launcher.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -17,7 +17,9 @@ struct Shown {
 
 TEST(QtLauncher, SaysTheSystemIsNotSupportedAndEndsWith0) {
   std::vector<Shown> shown;
-  const int exitCode = RunLauncher([&](const QString& c, const QString& t) { shown.push_back({c, t}); });
+  const int exitCode = RunLauncher([&](const QString& c, const QString& t) {
+    shown.push_back({c, t});
+  });
   EXPECT_EQ(exitCode, 0);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, QString::fromUtf8("지원되지 않는 OS 입니다."));

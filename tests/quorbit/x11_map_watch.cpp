@@ -42,7 +42,9 @@ std::string TitleOf(Display* display, Window window) {
 }
 
 // A window can be gone again before its title is read; that is no reason to stop watching.
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+int IgnoreErrors(Display*, XErrorEvent*) {
+  return 0;
+}
 
 void AskToClose(Display* display, Window window) {
   XEvent event = {};
@@ -75,7 +77,8 @@ std::string MarkOf(Display* display, Window root, Atom mark) {
   unsigned char* data = nullptr;
   std::string text;
   if (XGetWindowProperty(display, root, mark, 0, 1024, False, XA_STRING, &type, &format, &count,
-                         &after, &data) == Success && data != nullptr)
+                         &after, &data) == Success &&
+      data != nullptr)
     text.assign(reinterpret_cast<char*>(data), count);
   if (data != nullptr) XFree(data);
   return text;

@@ -48,8 +48,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (record == nullptr) return 1;
   std::fprintf(record, "caption=%s\ntext=%s\nbuttons=%s\nowner=%s\nowner_visible=%d\nacp=%u\n",
                Utf8TextOf(box).c_str(), Utf8TextOf(GetDlgItem(box, 0xFFFF)).c_str(),
-               buttons.c_str(), owner ? Utf8TextOf(owner).c_str() : "", owner && IsWindowVisible(owner) ? 1 : 0,
-               GetACP());
+               buttons.c_str(), owner ? Utf8TextOf(owner).c_str() : "",
+               owner && IsWindowVisible(owner) ? 1 : 0, GetACP());
   std::fclose(record);
 
   PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(box, IDOK)));

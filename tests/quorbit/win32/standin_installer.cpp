@@ -7,7 +7,8 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
   char record[1024];
-  const int length = std::snprintf(record, sizeof record, "%s\n%d\n", GetCommandLineA(), showCommand);
+  const int length =
+      std::snprintf(record, sizeof record, "%s\n%d\n", GetCommandLineA(), showCommand);
   HANDLE file = CreateFileA(STANDIN_NAME ".started", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 1;
