@@ -89,7 +89,7 @@ const std::map<std::string, std::string> kWm1Keys = {
     {"MSG", kNameCp949}, {"ANGLE", "0"}, {"XRELPOS", "0"}, {"YRELPOS", "0"},
     {"FONT", "0"},       {"FNTSZ", "60"}, {"FNTSHD", "60"}, {"OUTLINE", "0"}};
 
-class VarnelDesktop : public ::testing::Test {
+class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     char scratch[] = "/tmp/varnel-e2e-XXXXXX";
@@ -178,7 +178,11 @@ class VarnelDesktop : public ::testing::Test {
     ASSERT_TRUE(x_.WaitForFocus(main_, 10s)) << At() << "the main window does not have the focus";
     ASSERT_TRUE(x_.Keys({"alt+F4"})) << At();
     const std::optional<int> status = varnel_.WaitExit(20s);
-    ASSERT_TRUE(status.has_value()) << At() << "the program still runs 20 s after Alt+F4";
+    ASSERT_TRUE(status.has_value())
+        << At() << "the program still runs 20 s after Alt+F4; main window " << main_
+        << (x_.WaitForWindowGone(main_, varnel_.pid(), 0ms) ? " gone" : " still shown")
+        << ", focus " << x_.FocusedWindow().value_or(0) << ", active window "
+        << x_.ActiveWindow().value_or(0);
     EXPECT_EQ(DescribeStatus(*status), "exit code 0") << At() << ReadFile(varnel_.log_file());
     main_ = 0;
   }
@@ -265,7 +269,7 @@ class VarnelDesktop : public ::testing::Test {
 
 // Start, the main window appears at its template's size, Alt+F4 ends the
 // program with exit code 0 and leaves a settings file beside it.
-TEST_F(VarnelDesktop, StartsAndClosesWithAltF4) {
+TEST_F(EndToEnd, StartsAndClosesWithAltF4) {
   Step("start varnel and find its window");
   const unsigned long window = StartProgram();
   ASSERT_NE(window, 0u);
@@ -280,7 +284,7 @@ TEST_F(VarnelDesktop, StartsAndClosesWithAltF4) {
   EXPECT_TRUE(fs::exists(settings_)) << At() << "no settings file " << settings_;
 }
 
-TEST_F(VarnelDesktop, ChoicesReachThePrinterAndSurviveARestart) {
+TEST_F(EndToEnd, ChoicesReachThePrinterAndSurviveARestart) {
   Step("start varnel");
   ASSERT_NE(StartProgram(), 0u);
 

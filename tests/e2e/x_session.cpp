@@ -311,10 +311,18 @@ std::optional<unsigned long> XSession::FocusedWindow() const {
   return std::strtoul(out.c_str(), nullptr, 10);
 }
 
+std::optional<unsigned long> XSession::ActiveWindow() const {
+  std::string out;
+  if (Xdo({"getactivewindow"}, &out) != 0) return std::nullopt;
+  return std::strtoul(out.c_str(), nullptr, 10);
+}
+
 bool XSession::WaitForFocus(unsigned long window, milliseconds timeout) const {
   auto next_nudge = Clock::now() + 1s;
   for (const auto until = Clock::now() + timeout;;) {
-    if (FocusedWindow() == window) return true;
+    // The X focus takes the keys; the window manager's active window takes
+    // its own key bindings (Alt+F4).
+    if (FocusedWindow() == window && ActiveWindow() == window) return true;
     if (Clock::now() > until) return false;
     if (Clock::now() > next_nudge) {
       Xdo({"windowactivate", std::to_string(window)});

@@ -88,11 +88,12 @@ class XSession {
   unsigned long WaitForWindow(pid_t pid, const std::string& name, milliseconds timeout) const;
   // Polls until the window is no longer visible.
   bool WaitForWindowGone(unsigned long window, pid_t pid, milliseconds timeout) const;
-  // Polls until the window has the input focus, asking the window manager to
-  // activate it now and then.
+  // Polls until the window has the input focus and is the window manager's
+  // active window, asking the window manager to activate it now and then.
   bool WaitForFocus(unsigned long window, milliseconds timeout) const;
   std::optional<QSize> WindowSize(unsigned long window) const;
-  std::optional<unsigned long> FocusedWindow() const;
+  std::optional<unsigned long> FocusedWindow() const;  // X input focus
+  std::optional<unsigned long> ActiveWindow() const;   // the window manager's
 
   // Pointer to `at` in the window's own coordinates, then a left click.
   bool Click(unsigned long window, QPoint at) const;
