@@ -108,7 +108,9 @@ void UpDown::mouseReleaseEvent(QMouseEvent*) {
 }
 
 bool UpDown::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_buddy && m_arrowKeys && isEnabled() && event->type() == QEvent::KeyPress) {
+  // The event type first: the buddy may be half destroyed when other events
+  // arrive, and comparing it with `watched` casts it.
+  if (event->type() == QEvent::KeyPress && watched == m_buddy && m_arrowKeys && isEnabled()) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
       Step(key->key() == Qt::Key_Up ? 1 : -1);

@@ -91,7 +91,10 @@ TEST_F(WizardTest, EveryWayOutEndsTheRunAndWritesInTheDocumentedOrder) {
     SCOPED_TRACE(way.name);
     std::remove(IniPath().c_str());
     settings::DropProfileCache();
+    const std::uint64_t writesBefore = settings::GetProfileStats().writes;
     EXPECT_EQ(Run(way.leave), dlg::IDOK);
+    // The whole shutdown reaches the disk as one write of the file.
+    EXPECT_EQ(settings::GetProfileStats().writes - writesBefore, 1u);
 
     std::vector<std::string> order;
     for (const std::string& s : Sections())

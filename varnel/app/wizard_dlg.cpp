@@ -9,6 +9,7 @@
 #include "app/minimized_icon.h"
 #include "app/set_inputs.h"
 #include "dialog/combo_box.h"
+#include "dialog/cp949.h"
 #include "dialog/data_exchange.h"
 #include "dialog/tab_control.h"
 #include "printer/command_stream.h"
@@ -17,11 +18,18 @@
 #include "res/icon.h"
 #include "res/resource_ids.h"
 #include "res/strings.h"
+#include "settings/profile_store.h"
 #include "settings/settings_file.h"
 
 namespace {
 
 namespace wz = res::wizard;
+
+// The spooler names its queues in UTF-8; the combo's text comes back from the
+// page in code page 949, as every text of the page does.
+std::string QueueName(const std::string& cp949Text) {
+  return dlg::FromCp949(cp949Text).toStdString();
+}
 
 constexpr const char* kTabTexts[CWizardDlg::kPageCount] = {
     "Layout", "Watermark1", "Watermark2", "Watermark3", "Watermark4", "Watermark5"};
@@ -189,7 +197,7 @@ void CWizardDlg::OnExit() {
 void CWizardDlg::OnRelease() {
   m_layoutPage.UpdateData(true);  // its result is not examined
   const std::string printer = m_layoutPage.m_strPrinter;
-  const bool sent = m_printerList.SendDocuments(printer, varnel::ReleaseDocuments());
+  const bool sent = m_printerList.SendDocuments(QueueName(printer), varnel::ReleaseDocuments());
   // A job that did not get through is said so, not confirmed.
   MessageBox(varnel::ReleaseResultMessage(sent, printer), dlg::Mb::Ok);
 }
@@ -203,7 +211,7 @@ void CWizardDlg::OnSet() {
   const varnel::SetInputs in =
       app::GatherSetInputs(m_layoutPage.m_layout, firstPageOnly, m_preview);
   const std::string printer = m_layoutPage.m_strPrinter;
-  const bool sent = m_printerList.SendDocuments(printer, varnel::SetDocuments(in));
+  const bool sent = m_printerList.SendDocuments(QueueName(printer), varnel::SetDocuments(in));
   MessageBox(varnel::SetResultMessage(sent, printer), dlg::Mb::Ok);
 }
 
@@ -214,6 +222,8 @@ void CWizardDlg::OnAbout() {
 
 bool CWizardDlg::DestroyWindow() {
   if (!IsCreated()) return false;
+  // Every write of the shutdown reaches the disk once, when this ends.
+  settings::ProfileGroup writeOnce(m_strIniPath);
   m_preview.SaveLayout();  // the one place LAYOUT is written
   // The watermark pages save as they go: TAB2..TAB5, then page 1 writes the
   // library and TAB1.
