@@ -1,23 +1,20 @@
-#include <array>
+#include <cstdint>
 #include <string>
 
 #include "preview/preview_ctrl.h"
-#include "settings/profile_store.h"
+#include "settings/settings_file.h"
 
+// The twelve LAYOUT keys from the remembered values (not the temporary ones a
+// watermark tab sets); the binding size is kept as the margin plus 4.
 void CPreviewCtrl::SaveLayout() const {
-  const std::string& path = m_strIniPath;
-  settings::ProfileGroup group(path);  // one check and one write for the twelve keys
-  auto write = [&path](const char* key, int value) {
-    settings::WriteProfileString("LAYOUT", key, std::to_string(value), path);  // result ignored
-  };
-  write("PAGECOUNT", preview::PageCountIndex(m_nSavedPagesPerSheet));
-  write("SOURCEPAPER", m_nPaperSize);
-  write("BORDER", m_nBorder);
-  write("LINE", m_nLineStyle);
-  write("BINDCHK", m_bSavedBinding);
-  write("BINDSIZE", m_nBindingMargin + 4);
-  write("BINDDIR", m_nBindingEdge);
-  static constexpr std::array<const char*, preview::kSlots> kUseKeys = {
-      "WM1CHK", "WM2CHK", "WM3CHK", "WM4CHK", "WM5CHK"};
-  for (int i = 0; i < preview::kSlots; ++i) write(kUseKeys[i], m_bUse[i]);
+  settings::LayoutSettings layout;
+  layout.PAGECOUNT = preview::PageCountIndex(m_nSavedPagesPerSheet);
+  layout.SOURCEPAPER = m_nPaperSize;
+  layout.BORDER = m_nBorder;
+  layout.LINE = m_nLineStyle;
+  layout.BINDCHK = m_bSavedBinding;
+  layout.BINDSIZE = static_cast<std::int16_t>(m_nBindingMargin + 4);
+  layout.BINDDIR = m_nBindingEdge;
+  for (int i = 0; i < preview::kSlots; ++i) layout.WMCHK[i] = m_bUse[i];
+  settings::WriteLayoutSettings(m_strIniPath, layout);  // result ignored, one grouped write
 }

@@ -55,16 +55,6 @@ void ReadValues(const ProfileSectionReader& r, WatermarkSettings& w) {
   w.OUTLINE = ReadInt16(r, "OUTLINE", 0);
 }
 
-void WriteValues(std::string_view section, const WatermarkSettings& w, const std::string& path) {
-  WriteInt(section, "ANGLE", w.ANGLE, path);
-  WriteInt(section, "XRELPOS", w.XRELPOS, path);
-  WriteInt(section, "YRELPOS", w.YRELPOS, path);
-  WriteInt(section, "FONT", w.FONT, path);
-  WriteInt(section, "FNTSZ", w.FNTSZ, path);
-  WriteInt(section, "FNTSHD", w.FNTSHD, path);
-  WriteInt(section, "OUTLINE", w.OUTLINE, path);
-}
-
 bool HasSlash(std::string_view p) {
   return p.find('/') != std::string_view::npos;
 }
@@ -98,6 +88,17 @@ void MakeFolders(const std::string& folder) {
 }
 
 }  // namespace
+
+void WriteWatermarkValues(std::string_view section, const WatermarkSettings& w,
+                          const std::string& path) {
+  WriteInt(section, "ANGLE", w.ANGLE, path);
+  WriteInt(section, "XRELPOS", w.XRELPOS, path);
+  WriteInt(section, "YRELPOS", w.YRELPOS, path);
+  WriteInt(section, "FONT", w.FONT, path);
+  WriteInt(section, "FNTSZ", w.FNTSZ, path);
+  WriteInt(section, "FNTSHD", w.FNTSHD, path);
+  WriteInt(section, "OUTLINE", w.OUTLINE, path);
+}
 
 std::string LibrarySection(int i) {
   return Numbered("WM", i);
@@ -248,7 +249,7 @@ void WriteLibrary(const std::string& path, const std::vector<WatermarkSettings>&
     }
     const WatermarkSettings& w = entries[static_cast<std::size_t>(i - 1)];
     WriteProfileString(section, "MSG", w.MSG, path);
-    if (!w.MSG.empty()) WriteValues(section, w, path);
+    if (!w.MSG.empty()) WriteWatermarkValues(section, w, path);
   }
 }
 
@@ -305,7 +306,7 @@ void WriteTabSettings(const std::string& path, int tab, const TabSettings& t) {
   if (t.LIST < 0) return;
   WriteInt(section, "LIST", t.LIST, path);
   WriteProfileString(section, "MSG", t.entry.MSG, path);
-  WriteValues(section, t.entry, path);
+  WriteWatermarkValues(section, t.entry, path);
 }
 
 }  // namespace settings

@@ -74,6 +74,11 @@ std::vector<WatermarkSettings> ReadLibrary(const std::string& path);
 // the 254th are not written.
 void WriteLibrary(const std::string& path, const std::vector<WatermarkSettings>& entries);
 
+// The seven values of `w` into `section`, as "%d" in key order (ANGLE,
+// XRELPOS, YRELPOS, FONT, FNTSZ, FNTSHD, OUTLINE); MSG is not written.
+void WriteWatermarkValues(std::string_view section, const WatermarkSettings& w,
+                          const std::string& path);
+
 // ---------------------------------------------------------------------------
 // LAYOUT and TABk.
 

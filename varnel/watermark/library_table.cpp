@@ -8,21 +8,6 @@
 namespace watermark {
 namespace {
 
-void WriteNumber(const std::string& section, const char* key, int value, const std::string& path) {
-  settings::WriteProfileString(section, key, std::to_string(value), path);
-}
-
-void WriteValues(const std::string& section, const settings::WatermarkSettings& w,
-                 const std::string& path) {
-  WriteNumber(section, "ANGLE", w.ANGLE, path);
-  WriteNumber(section, "XRELPOS", w.XRELPOS, path);
-  WriteNumber(section, "YRELPOS", w.YRELPOS, path);
-  WriteNumber(section, "FONT", w.FONT, path);
-  WriteNumber(section, "FNTSZ", w.FNTSZ, path);
-  WriteNumber(section, "FNTSHD", w.FNTSHD, path);
-  WriteNumber(section, "OUTLINE", w.OUTLINE, path);
-}
-
 // The entries 1..n of the list, at most the 254 the file can hold.
 int EntryCount(const LibraryNames& names) {
   return std::clamp(names.Count() - 1, 0, settings::kLibraryCapacity);
@@ -97,7 +82,7 @@ void WriteLibraryAndTab1(const std::string& path, int firstPageOnly, int selecti
     const std::string section = settings::LibrarySection(i);
     const settings::WatermarkSettings w = settings::NewLibraryEntry(names.NameAt(i));
     settings::WriteProfileString(section, "MSG", w.MSG, path);
-    if (!w.MSG.empty()) WriteValues(section, w, path);
+    if (!w.MSG.empty()) settings::WriteWatermarkValues(section, w, path);
   }
   WriteTab(path, 1, firstPageOnly, selection, names, rows);
   for (int i = n + 1; i <= settings::kLibraryCapacity; ++i)
