@@ -90,6 +90,25 @@ int CreateJob(http_t* http, const std::string& name) {
   return job;
 }
 
+// A stopped (disabled) queue still takes jobs but holds them: what is sent
+// would reach the printer only once someone enables it, so it counts as not
+// sent. Any other answer (no such queue, an error) leaves it to Create-Job.
+bool QueueIsStopped(http_t* http, const std::string& name) {
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               PrinterUri(name).c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "printer-state");
+  ipp_t* response = cupsDoRequest(http, request, "/");
+  bool stopped = false;
+  if (response && cupsLastError() < IPP_STATUS_REDIRECTION_OTHER_SITE) {
+    if (ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
+      stopped = ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
+  }
+  ippDelete(response);
+  return stopped;
+}
+
 // Close-Job: a job without documents is complete (the scheduler refuses an
 // empty document).
 bool CloseJob(http_t* http, const std::string& name, int job) {
@@ -172,6 +191,7 @@ bool CupsSpooler::SendRawJob(const std::string& printer, const char* bytes, std:
   Http http = Connect(&deadline);
   if (!http) return false;
   const char* name = printer.c_str();
+  if (QueueIsStopped(http.get(), printer) || MillisecondsLeft(deadline) <= 0) return false;
   const int job = CreateJob(http.get(), printer);
   if (job <= 0) return false;
   if (count == 0) {

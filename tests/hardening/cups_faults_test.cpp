@@ -1,0 +1,249 @@
+// Spooler faults met by the main dialog's Set against a private CUPS
+// scheduler: the scheduler stopped before Set or between Set's two jobs, the
+// queue disabled or rejecting jobs, the printer removed after start. Each
+// time: the error message naming the printer and no confirmation, Set returns
+// (within the send bound; the time is reported, not asserted), and once the
+// queue is back the next Set gets its jobs through with the same bytes as
+// before the fault.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "app/icon_loader.h"
+#include "app/wizard_dlg.h"
+#include "dialog/combo_box.h"
+#include "dialog/test_seam.h"
+#include "printer/cups_spooler.h"
+#include "private_cups.h"
+#include "res/resource_ids.h"
+#include "settings/profile_store.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using varnel::fixture::PrivateCups;
+using varnel::fixture::RunProgram;
+
+const QString kSetDone = QString::fromUtf8("프린터 설정이 변경되었습니다.");
+const QString kFailed = QString::fromUtf8("프린터(beta)에 설정을 보내지 못했습니다.");
+
+// The program's own CUPS spooler with a hook after each job it sent.
+class HookedSpooler : public varnel::CupsSpooler {
+ public:
+  bool SendRawJob(const std::string& printer, const char* bytes, std::size_t count,
+                  varnel::Deadline deadline) override {
+    const bool sent = CupsSpooler::SendRawJob(printer, bytes, count, deadline);
+    if (afterJob) {
+      auto hook = std::move(afterJob);
+      afterJob = nullptr;
+      hook();
+    }
+    return sent;
+  }
+  std::function<void()> afterJob;  // runs once, after the next job
+};
+
+bool CanConnect(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  close(fd);
+  return ok;
+}
+
+class CupsFaultTest;
+
+struct Case {
+  const char* name;
+  std::function<void(CupsFaultTest&)> fault;    // just before the failing Set
+  std::function<void(CupsFaultTest&)> restore;  // before the Set that must work again
+};
+
+class CupsFaultTest : public testing::TestWithParam<Case> {
+ public:
+  // Stops the scheduler (its state, queues and port stay for a restart).
+  void StopScheduler() {
+    if (m_restarted > 0) {
+      kill(m_restarted, SIGTERM);
+      waitpid(m_restarted, nullptr, 0);
+      m_restarted = -1;
+    } else {
+      m_cups.Stop();
+    }
+  }
+  // The same scheduler again: its configuration, queues and port.
+  void RestartScheduler() {
+    const std::string dir = m_cups.dir();
+    m_restarted = fork();
+    if (m_restarted == 0) {
+      const int log = open((dir + "/log/cupsd-restart.out").c_str(), O_WRONLY | O_CREAT, 0644);
+      dup2(log, 1);
+      dup2(log, 2);
+      execl("/usr/sbin/cupsd", "cupsd", "-f", "-c", (dir + "/etc/cupsd.conf").c_str(), "-s",
+            (dir + "/etc/cups-files.conf").c_str(), nullptr);
+      _exit(127);
+    }
+    const int port = std::stoi(m_cups.server().substr(m_cups.server().rfind(':') + 1));
+    for (auto until = std::chrono::steady_clock::now() + 30s; !CanConnect(port);) {
+      ASSERT_LT(std::chrono::steady_clock::now(), until) << "cupsd did not come back";
+      std::this_thread::sleep_for(20ms);
+    }
+    // Until it answers requests about the queue, not only connections.
+    for (auto until = std::chrono::steady_clock::now() + 30s;
+         Admin({"lpstat", "-p", "beta"}) != 0;) {
+      ASSERT_LT(std::chrono::steady_clock::now(), until) << "cupsd does not know beta again";
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+  // An administration command against the private scheduler.
+  int Admin(std::vector<std::string> args, std::string* out = nullptr) {
+    args.insert(args.begin() + 1, {"-h", m_cups.server()});
+    std::string ignored;
+    return RunProgram(args, out ? out : &ignored);
+  }
+  std::string DeviceUri(const std::string& queue) {
+    std::string out;
+    Admin({"lpstat", "-v", queue}, &out);
+    const std::size_t at = out.find("socket://");
+    return at == std::string::npos ? "" : out.substr(at, out.find_first_of("\r\n", at) - at);
+  }
+
+  std::shared_ptr<HookedSpooler> m_spooler = std::make_shared<HookedSpooler>();
+  std::string m_uri;  // beta's device, for putting it back
+  pid_t m_restarted = -1;  // the scheduler once restarted by this test
+
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    const std::string ini = m_dir.filePath("varini").toStdString();
+    std::ofstream(ini, std::ios::binary)
+        << "[LAYOUT]\r\nPAGECOUNT=2\r\nBORDER=1\r\nBINDCHK=1\r\nBINDSIZE=12\r\n";
+    settings::OverrideSettingsFilePath(ini);
+    settings::DropProfileCache();
+    app::InstallIconLoader();
+    dlg::TestSeam::Enable();
+    dlg::TestSeam::Reset();
+    ASSERT_TRUE(m_cups.Start()) << m_cups.error();
+    ASSERT_TRUE(m_cups.AddQueue("alpha")) << m_cups.error();
+    ASSERT_TRUE(m_cups.AddQueue("beta")) << m_cups.error();
+    ASSERT_TRUE(m_cups.SetDefault("beta")) << m_cups.error();
+    m_uri = DeviceUri("beta");
+    ASSERT_FALSE(m_uri.empty());
+  }
+  void TearDown() override {
+    if (m_restarted > 0) kill(m_restarted, SIGCONT);
+    if (m_restarted > 0) StopScheduler();
+    dlg::TestSeam::Reset();
+    settings::OverrideSettingsFilePath("");
+    settings::DropProfileCache();
+  }
+
+  PrivateCups m_cups;
+
+ private:
+  QTemporaryDir m_dir;
+};
+
+const Case kCases[] = {
+    {"SchedulerStoppedBeforeSet", [](CupsFaultTest& t) { t.StopScheduler(); },
+     [](CupsFaultTest& t) { t.RestartScheduler(); }},
+    {"SchedulerStoppedBetweenTheTwoJobs",
+     [](CupsFaultTest& t) {
+       t.m_spooler->afterJob = [&t] { t.StopScheduler(); };
+     },
+     [](CupsFaultTest& t) { t.RestartScheduler(); }},
+    // A scheduler that takes connections and never answers: Set ends by the
+    // send bound instead of hanging.
+    {"SchedulerFrozen",
+     [](CupsFaultTest& t) {
+       t.StopScheduler();
+       t.RestartScheduler();
+       ASSERT_EQ(kill(t.m_restarted, SIGSTOP), 0);
+     },
+     [](CupsFaultTest& t) { ASSERT_EQ(kill(t.m_restarted, SIGCONT), 0); }},
+    {"QueueDisabled", [](CupsFaultTest& t) { ASSERT_EQ(t.Admin({"cupsdisable", "beta"}), 0); },
+     [](CupsFaultTest& t) { ASSERT_EQ(t.Admin({"cupsenable", "beta"}), 0); }},
+    {"QueueRejectingJobs",
+     [](CupsFaultTest& t) { ASSERT_EQ(t.Admin({"cupsreject", "beta"}), 0); },
+     [](CupsFaultTest& t) { ASSERT_EQ(t.Admin({"cupsaccept", "beta"}), 0); }},
+    {"PrinterRemovedAfterStart",
+     [](CupsFaultTest& t) { ASSERT_EQ(t.Admin({"lpadmin", "-x", "beta"}), 0); },
+     [](CupsFaultTest& t) {
+       ASSERT_EQ(t.Admin({"lpadmin", "-p", "beta", "-E", "-v", t.m_uri}), 0);
+     }},
+};
+
+TEST_P(CupsFaultTest, ErrorWithoutConfirmationThenSetWorksAgain) {
+  const Case& c = GetParam();
+  std::vector<std::string> before;
+  std::size_t jobsBefore = 0;
+  std::chrono::milliseconds faultyTook{0};
+  {
+    CLayoutPage::s_nLastPagesPerSheet = 0;
+    CWizardDlg dlg(m_spooler);
+    dlg::Dialog::SetMainWnd(&dlg);
+    dlg::TestSeam::QueueModal([&](dlg::Dialog& base) {
+      auto& d = static_cast<CWizardDlg&>(base);
+      ASSERT_EQ(d.m_layoutPage.GetComboBox(res::layout::kPrinter)->GetWindowText(), "beta");
+      QPushButton* set = d.GetPushButton(res::wizard::kSet);
+      set->click();  // sound: the bytes every later good Set must repeat
+      before = m_cups.WaitForJobs("beta", 2);
+      ASSERT_EQ(before.size(), 2u);
+
+      c.fault(*this);
+      if (HasFatalFailure()) return;
+      const auto start = std::chrono::steady_clock::now();
+      set->click();
+      faultyTook = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - start);
+
+      c.restore(*this);
+      if (HasFatalFailure()) return;
+      jobsBefore = m_cups.WaitForJobs("beta", 2, 2s).size();
+      set->click();
+      d.GetPushButton(res::wizard::kExit)->click();
+    });
+    dlg.DoModal();
+    dlg::Dialog::SetMainWnd(nullptr);
+  }
+  ASSERT_FALSE(HasFatalFailure());
+  std::cout << c.name << ": the failed Set took " << faultyTook.count() << " ms\n";
+  RecordProperty("failed_set_ms", static_cast<int>(faultyTook.count()));
+
+  const auto& shown = dlg::TestSeam::Messages();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].text, kSetDone);
+  EXPECT_EQ(shown[1].text, kFailed) << "the fault was not reported";
+  EXPECT_EQ(shown[2].text, kSetDone) << "Set did not work again once the queue was back";
+
+  // What the queue held back may print after it comes back; the last two
+  // jobs are the working Set's, with the same bytes as the first one's.
+  const std::vector<std::string> jobs = m_cups.WaitForJobs("beta", jobsBefore + 2);
+  ASSERT_GE(jobs.size(), jobsBefore + 2);
+  EXPECT_EQ(std::vector<std::string>(jobs.end() - 2, jobs.end()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CupsFaultTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
