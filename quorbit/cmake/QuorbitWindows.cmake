@@ -1,7 +1,6 @@
-# quorbit's Windows build: a separate cross-compiled build per architecture, made only where
-# Debian's mingw-w64 compilers are installed. For each one built, the global property
-# QUORBIT_WINDOWS_ARCHS lists the architecture and QUORBIT_WINDOWS_BIN_<arch> holds the folder
-# of its executables.
+# quorbit's Windows build: a separate cross-compiled build per architecture (target
+# quorbit_windows_<arch>), made only where Debian's mingw-w64 compilers are installed. For each
+# one made, the global property QUORBIT_WINDOWS_BIN_<arch> holds the folder of its executables.
 if(VARNEL_SANITIZE)
   # The cross build is not sanitized: the normal build makes and tests it.
   message(STATUS "quorbit: the Windows build is left to the build without sanitizers")
@@ -36,6 +35,5 @@ foreach(arch x86_64 i686)
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS ${dir}/bin/quorbit.exe)
-  set_property(GLOBAL APPEND PROPERTY QUORBIT_WINDOWS_ARCHS ${arch})
   set_property(GLOBAL PROPERTY QUORBIT_WINDOWS_BIN_${arch} ${dir}/bin)
 endforeach()
