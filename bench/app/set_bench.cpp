@@ -1,0 +1,198 @@
+// Set from the button handler to the last job accepted: the main dialog on
+// the program's own CUPS spooler, against a private scheduler, with five
+// active watermarks (seven raw jobs: reset, layout, five watermarks); in the
+// same run (a) seven runs of lp with the same bytes, the command a user would
+// pick instead, and (b) seven bare libcups submissions of the same bytes, the
+// floor. Each iteration ends when the scheduler has accepted the last job.
+#include <benchmark/benchmark.h>
+#include <cups/cups.h>  // only for the bare floor (b)
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/icon_loader.h"
+#include "app/wizard_dlg.h"
+#include "dialog/cp949.h"
+#include "dialog/test_seam.h"
+#include "private_cups.h"
+#include "res/resource_ids.h"
+#include "settings/profile_store.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+constexpr const char* kQueue = "bench";
+
+CWizardDlg* g_dlg = nullptr;
+std::vector<std::string> g_docs;   // what one Set delivered
+std::vector<std::string> g_files;  // the same bytes for lp
+std::map<std::string, std::vector<double>> g_ms;
+
+// lp with an argument vector, no shell.
+bool RunLp(const std::string& file) {
+  const char* argv[] = {"lp",         "-d",   kQueue, "-o", "raw", "-t", "Halvey Command",
+                        file.c_str(), nullptr};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!freopen("/dev/null", "w", stdout)) _exit(126);
+    execvp(argv[0], const_cast<char* const*>(argv));
+    _exit(127);
+  }
+  int status = 0;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+bool BareSubmit(const std::string& doc) {
+  const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, kQueue, "Halvey Command", 0, nullptr);
+  if (job <= 0) return false;
+  if (cupsStartDocument(CUPS_HTTP_DEFAULT, kQueue, job, "Halvey Command", CUPS_FORMAT_RAW, 1) !=
+      HTTP_STATUS_CONTINUE) {
+    return false;
+  }
+  const bool wrote =
+      cupsWriteRequestData(CUPS_HTTP_DEFAULT, doc.data(), doc.size()) == HTTP_STATUS_CONTINUE;
+  return cupsFinishDocument(CUPS_HTTP_DEFAULT, kQueue) < IPP_STATUS_REDIRECTION_OTHER_SITE && wrote;
+}
+
+using Clock = std::chrono::steady_clock;
+
+template <typename F>
+void Timed(benchmark::State& state, const char* name, F body) {
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    if (!body()) return state.SkipWithError("a job was not accepted");
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(s);
+    g_ms[name].push_back(s * 1000);
+  }
+}
+
+void BM_SevenLpRuns(benchmark::State& state) {
+  Timed(state, "lp", [] {
+    for (const std::string& f : g_files)
+      if (!RunLp(f)) return false;
+    return true;
+  });
+}
+
+void BM_SevenBareSubmissions(benchmark::State& state) {
+  Timed(state, "bare", [] {
+    for (const std::string& d : g_docs)
+      if (!BareSubmit(d)) return false;
+    return true;
+  });
+}
+
+// The click runs OnSet: read-back, gathering, seven jobs through the CUPS
+// spooler, then the confirmation (answered by the seam).
+void BM_SetButton(benchmark::State& state) {
+  QPushButton* set = g_dlg->GetPushButton(res::wizard::kSet);
+  Timed(state, "set", [set] {
+    const std::size_t shown = dlg::TestSeam::Messages().size();
+    set->click();
+    return dlg::TestSeam::Messages().size() == shown + 1 &&
+           dlg::TestSeam::Messages().back().text ==
+               QString::fromUtf8("프린터 설정이 변경되었습니다.");
+  });
+}
+
+std::string SettingsFile() {
+  static const char* const kNames[] = {"대외비", "초안", "사본", "기밀", "DRAFT"};
+  std::string ini =
+      "[LAYOUT]\r\nPAGECOUNT=2\r\nSOURCEPAPER=2\r\nBORDER=1\r\nLINE=0\r\nBINDCHK=1\r\n"
+      "BINDSIZE=10\r\nBINDDIR=0\r\nWM1CHK=1\r\nWM2CHK=1\r\nWM3CHK=1\r\nWM4CHK=1\r\nWM5CHK=1\r\n";
+  for (int k = 1; k <= 5; ++k) {
+    const std::string name = dlg::ToCp949(QString::fromUtf8(kNames[k - 1]));
+    const std::string values = "ANGLE=" + std::to_string(15 * k - 45) +
+                               "\r\nXRELPOS=0\r\nYRELPOS=0\r\nFONT=" + std::to_string(k) +
+                               "\r\nFNTSZ=100\r\nFNTSHD=30\r\nOUTLINE=0\r\n";
+    ini += "[WM" + std::to_string(k) + "]\r\nMSG=" + name + "\r\n" + values;
+    ini += "[TAB" + std::to_string(k) + "]\r\nONLYPAGECHECK=0\r\nLIST=" + std::to_string(k) +
+           "\r\nMSG=" + name + "\r\n" + values;
+  }
+  return ini;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication qapp(argc, argv);
+  benchmark::Initialize(&argc, argv);
+
+  varnel::fixture::PrivateCups cups;
+  if (!cups.Start() || !cups.AddQueue(kQueue) || !cups.SetDefault(kQueue)) {
+    std::fprintf(stderr, "private scheduler: %s\n", cups.error().c_str());
+    return 1;
+  }
+  QTemporaryDir dir;
+  const std::string ini = dir.filePath("varini").toStdString();
+  std::ofstream(ini, std::ios::binary) << SettingsFile();
+  settings::OverrideSettingsFilePath(ini);
+  settings::DropProfileCache();
+  app::InstallIconLoader();
+  dlg::TestSeam::Enable();
+
+  int status = 0;
+  CWizardDlg dlg;  // the program's own spooler: CUPS, here the private scheduler
+  dlg::Dialog::SetMainWnd(&dlg);
+  dlg::TestSeam::QueueModal(
+      [&](dlg::Dialog&) {
+        g_dlg = &dlg;
+        // One Set first: its delivered bytes are what lp and the floor send.
+        dlg.GetPushButton(res::wizard::kSet)->click();
+        g_docs = cups.WaitForJobs(kQueue, 7, std::chrono::seconds(20));
+        if (g_docs.size() != 7) {
+          std::fprintf(stderr, "one Set delivered %zu jobs, not 7\n", g_docs.size());
+          status = 1;
+          return;
+        }
+        for (size_t i = 0; i < g_docs.size(); ++i) {
+          g_files.push_back(cups.dir() + "/doc-" + std::to_string(i));
+          std::ofstream(g_files.back(), std::ios::binary) << g_docs[i];
+        }
+        // Interleaved rounds so that the scheduler's growing job history
+        // weighs on all three alike.
+        for (int round = 0; round < 2; ++round) {
+          benchmark::RegisterBenchmark("BM_SevenLpRuns", BM_SevenLpRuns)
+              ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+          benchmark::RegisterBenchmark("BM_SevenBareSubmissions", BM_SevenBareSubmissions)
+              ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+          benchmark::RegisterBenchmark("BM_SetButton", BM_SetButton)
+              ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+        }
+        benchmark::RunSpecifiedBenchmarks();
+      },
+      2);
+  dlg.DoModal();
+  dlg::Dialog::SetMainWnd(nullptr);
+  benchmark::Shutdown();
+  if (status != 0) return status;
+
+  const double lp = Median(g_ms["lp"]), bare = Median(g_ms["bare"]), set = Median(g_ms["set"]);
+  std::printf("\nMedians: seven lp runs %.1f ms, seven bare submissions %.1f ms, Set %.1f ms\n",
+              lp, bare, set);
+  if (lp > 0 && bare > 0)
+    std::printf("Set / lp = %.2f (target <= 0.5), Set / bare = %.2f (target <= 1.2)%s\n",
+                set / lp, set / bare,
+                set <= 0.5 * lp && set <= 1.2 * bare ? "   targets met" : "   TARGET MISSED");
+  return 0;
+}
