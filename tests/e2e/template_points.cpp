@@ -80,6 +80,9 @@ QPoint WatermarkPagePoint(int page, int id) {
 
 QPoint TabPoint(int index) {
   // Tabs are as wide as their text in the dialog font and six pixels each side.
+  // Measured here, off the X server, hinted text can come out a few pixels per
+  // tab narrower than the program draws it (about 5 px for "Watermark1"), so
+  // the point is good for the first tabs, whose middles lie far from the error.
   dlg::InstallFaceSubstitutions();
   const dlg::DialogTemplate& t = res::MainDialogTemplate();
   const QFontMetrics metrics(dlg::DialogFont(t.fontFace, t.fontPointSize));

@@ -102,6 +102,13 @@ class EndToEnd : public ::testing::Test {
     fs::create_directories(artifacts_);
     for (const char* sub : {"app", "home", "x"}) fs::create_directories(scratch_ + "/" + sub);
 
+    Step("find the desktop's programs");
+    for (const char* tool : {"Xvfb", "openbox", "xdotool"}) {
+      std::string path;
+      ASSERT_EQ(RunBounded({"sh", "-c", std::string("command -v ") + tool}, {}, &path), 0)
+          << At() << tool << " is not installed; install deps/debian-packages.txt (scripts/setup.sh)";
+    }
+
     Step("start Xvfb and openbox");
     ASSERT_TRUE(x_.Start(scratch_ + "/x")) << At() << x_.error();
     ASSERT_TRUE(x_.BindKeysyms(kNameKeysyms)) << At() << x_.error();
@@ -215,9 +222,11 @@ class EndToEnd : public ::testing::Test {
     const std::size_t before = x_.Windows(varnel_.pid()).size();
     Click(main_, at, what);
     // The opened list is a window of its own; wait for it before typing.
-    for (const auto until = Clock::now() + 5s;
-         x_.Windows(varnel_.pid()).size() <= before && Clock::now() < until;)
+    const auto until = Clock::now() + 5s;
+    while (x_.Windows(varnel_.pid()).size() <= before && Clock::now() < until)
       std::this_thread::sleep_for(20ms);
+    if (Clock::now() >= until)
+      std::fprintf(stderr, "[e2e]   no list window seen for %s; typing anyway\n", what.c_str());
     std::vector<std::string> keys(steps, "Down");
     keys.push_back("Return");
     Keys(keys);
