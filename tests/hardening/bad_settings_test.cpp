@@ -122,7 +122,8 @@ std::string TenThousandSections() {
 struct Case {
   const char* name;
   std::function<std::string()> content;
-  bool folder = false;  // a folder stands where the file should be
+  bool folder = false;     // a folder stands where the file should be
+  bool oversized = false;  // content, then a sparse tail to 257 MB: too big to read
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -182,6 +183,7 @@ const Case kCases[] = {
     {"EmptyFile", [] { return std::string(); }},
     {"BinaryFile", Binary},
     {"FolderInItsPlace", [] { return std::string(); }, true},
+    {"TooBigToRead", Sound, false, true},
 };
 
 std::string ReadAll(const std::string& path) {
@@ -229,6 +231,23 @@ TEST_P(BadSettingsTest, OpensSaneSavesAndKeepsForeignLines) {
   }
   const std::string before = c.content();
   WriteAll(path, before);
+  if (c.oversized) {
+    // The store refuses to read it; then it must not replace it either.
+    constexpr auto kSize = std::uintmax_t{257} << 20;
+    fs::resize_file(path, kSize);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    RunAndCheck(path);
+    struct stat now {};
+    ASSERT_EQ(stat(path.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, st.st_ino) << "the file was replaced";
+    EXPECT_EQ(static_cast<std::uintmax_t>(now.st_size), kSize);
+    std::ifstream in(path, std::ios::binary);
+    std::string head(before.size(), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    EXPECT_TRUE(head == before) << "its content changed";
+    return;
+  }
   {
     SCOPED_TRACE("first run");
     RunAndCheck(path);
