@@ -77,6 +77,10 @@ struct Case {
   std::function<void(CupsFaultTest&)> restore;  // before the Set that must work again
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CupsFaultTest : public testing::TestWithParam<Case> {
  public:
   // Stops the scheduler (its state, queues and port stay for a restart).
