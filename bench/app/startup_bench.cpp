@@ -17,6 +17,9 @@
 // sections and LAYOUT); the main dialog lists two printers of an in-memory
 // spooler so that the machine's printing does not weigh in. "full-cups" is
 // "full" on the program's own CUPS spooler, as shipped, for information.
+// "label" is the bare dialog with one label in the dialog font (the Korean
+// face through the same substitutions): a floor that pays for the font stack
+// (fontconfig, the font files) as any dialog with text must, for information.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,6 +27,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -38,6 +42,7 @@
 
 #include "app/wizard_app.h"
 #include "dialog/cp949.h"
+#include "dialog/face_substitutions.h"
 #include "printer/memory_spooler.h"
 #include "settings/settings_file.h"
 
@@ -133,6 +138,14 @@ int RunChild(const std::string& mode, const std::string& ini, int fd) {
     QDialog d;
     d.setFixedSize(497, 395);
     d.exec();
+  } else if (mode == "label") {
+    dlg::InstallFaceSubstitutions();
+    QDialog d;
+    d.setFixedSize(497, 395);
+    d.setFont(dlg::DialogFont("굴림", 9));
+    QLabel label(QString::fromUtf8("Dorrin Halvey 프린터 마법사 1.12"), &d);
+    label.move(10, 10);
+    d.exec();
   } else {
     settings::OverrideSettingsFilePath(ini);
     std::shared_ptr<varnel::Spooler> spooler;
@@ -140,6 +153,10 @@ int RunChild(const std::string& mode, const std::string& ini, int fd) {
       spooler = std::make_shared<varnel::MemorySpooler>(
           std::vector<varnel::PrinterInfo>{{"alpha", false}, {"beta", true}});
     theApp.InitInstance(spooler);
+  }
+  if (const char* dump = std::getenv("STARTUP_BENCH_SMAPS")) {  // for finding out why
+    std::ifstream in("/proc/self/smaps");
+    std::ofstream(dump) << in.rdbuf();
   }
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
@@ -226,7 +243,7 @@ void PrintSummary() {
   std::printf("\nMedians over all rounds (start-up = fork to first complete frame):\n");
   std::printf("%-10s %5s %12s %12s %12s %12s\n", "mode", "runs", "startup_ms", "to_quit_ms",
               "VmHWM_MB", "maxrss_MB");
-  for (const char* mode : {"bare", "empty", "full", "full-cups"}) {
+  for (const char* mode : {"bare", "label", "empty", "full", "full-cups"}) {
     const auto& v = g_samples[mode];
     if (v.empty()) continue;
     std::printf("%-10s %5zu %12.1f %12.1f %12.1f %12.1f\n", mode, v.size(),
@@ -242,7 +259,7 @@ void PrintSummary() {
   const double br = Median(bare, [](const Sample& s) { return double(s.maxrssKb); });
   std::printf("\nRatios to the bare dialog (targets: start-up <= 1.5, memory <= 1.3 with the"
               " full library):\n");
-  for (const char* mode : {"empty", "full", "full-cups"}) {
+  for (const char* mode : {"label", "empty", "full", "full-cups"}) {
     const auto& v = g_samples[mode];
     if (v.empty()) continue;
     const double p = Median(v, [](const Sample& s) { return s.paintMs; }) / bp;
@@ -271,10 +288,11 @@ int main(int argc, char** argv) {
   if (!mkdtemp(tmpl)) return 1;
   g_scratch = tmpl;
   setenv("QT_QPA_PLATFORM", "offscreen", 1);  // for the children
+  setenv("XDG_RUNTIME_DIR", g_scratch.c_str(), 0);  // mkdtemp made it 0700
 
   // Interleaved rounds so that the machine's load weighs on all modes alike.
   for (int round = 0; round < 2; ++round) {
-    for (const char* mode : {"bare", "empty", "full", "full-cups"}) {
+    for (const char* mode : {"bare", "label", "empty", "full", "full-cups"}) {
       benchmark::RegisterBenchmark((std::string("BM_Startup/") + mode).c_str(), BM_Startup,
                                    std::string(mode))
           ->Unit(benchmark::kMillisecond)
