@@ -68,44 +68,65 @@ bool BareSubmit(const std::string& doc) {
 
 using Clock = std::chrono::steady_clock;
 
-template <typename F>
-void Timed(benchmark::State& state, const char* name, F body) {
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    if (!body()) return state.SkipWithError("a job was not accepted");
-    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    state.SetIterationTime(s);
-    g_ms[name].push_back(s * 1000);
-  }
+varnel::fixture::PrivateCups* g_cups = nullptr;
+
+bool SevenLpRuns() {
+  for (const std::string& f : g_files)
+    if (!RunLp(f)) return false;
+  return true;
 }
 
-void BM_SevenLpRuns(benchmark::State& state) {
-  Timed(state, "lp", [] {
-    for (const std::string& f : g_files)
-      if (!RunLp(f)) return false;
-    return true;
-  });
-}
-
-void BM_SevenBareSubmissions(benchmark::State& state) {
-  Timed(state, "bare", [] {
-    for (const std::string& d : g_docs)
-      if (!BareSubmit(d)) return false;
-    return true;
-  });
+bool SevenBareSubmissions() {
+  for (const std::string& d : g_docs)
+    if (!BareSubmit(d)) return false;
+  return true;
 }
 
 // The click runs OnSet: read-back, gathering, seven jobs through the CUPS
 // spooler, then the confirmation (answered by the seam).
-void BM_SetButton(benchmark::State& state) {
-  QPushButton* set = g_dlg->GetPushButton(res::wizard::kSet);
-  Timed(state, "set", [set] {
-    const std::size_t shown = dlg::TestSeam::Messages().size();
-    set->click();
-    return dlg::TestSeam::Messages().size() == shown + 1 &&
-           dlg::TestSeam::Messages().back().text ==
-               QString::fromUtf8("프린터 설정이 변경되었습니다.");
-  });
+bool SetButton() {
+  const std::size_t shown = dlg::TestSeam::Messages().size();
+  g_dlg->GetPushButton(res::wizard::kSet)->click();
+  return dlg::TestSeam::Messages().size() == shown + 1 &&
+         dlg::TestSeam::Messages().back().text ==
+             QString::fromUtf8("프린터 설정이 변경되었습니다.");
+}
+
+// Lets the scheduler finish (hand to the printer) every earlier job, so that
+// no measurement shares it with the backends of the one before.
+bool Drain() {
+  const auto until = Clock::now() + std::chrono::seconds(30);
+  while (g_cups->UnfinishedJobs() > 0) {
+    if (Clock::now() > until) return false;
+    usleep(5000);
+  }
+  return true;
+}
+
+// One iteration is a round of the three, in a rotating order, each on a
+// drained scheduler; each kind's time per round goes to its counter, and the
+// medians are printed at the end.
+void BM_Rounds(benchmark::State& state) {
+  struct Kind {
+    const char* name;
+    bool (*run)();
+  };
+  const Kind kinds[] = {{"lp", SevenLpRuns}, {"bare", SevenBareSubmissions}, {"set", SetButton}};
+  int round = 0;
+  for (auto _ : state) {
+    double roundSeconds = 0;
+    for (int i = 0; i < 3; ++i) {
+      const Kind& k = kinds[(round + i) % 3];
+      if (!Drain()) return state.SkipWithError("the scheduler did not finish its jobs");
+      const auto t0 = Clock::now();
+      if (!k.run()) return state.SkipWithError((std::string(k.name) + ": a job was not accepted").c_str());
+      const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+      g_ms[k.name].push_back(s * 1000);
+      roundSeconds += s;
+    }
+    state.SetIterationTime(roundSeconds);
+    ++round;
+  }
 }
 
 std::string SettingsFile() {
@@ -152,6 +173,7 @@ int main(int argc, char** argv) {
   dlg::TestSeam::Enable();
 
   int status = 0;
+  g_cups = &cups;
   CWizardDlg dlg;  // the program's own spooler: CUPS, here the private scheduler
   dlg::Dialog::SetMainWnd(&dlg);
   dlg::TestSeam::QueueModal(
@@ -169,16 +191,10 @@ int main(int argc, char** argv) {
           g_files.push_back(cups.dir() + "/doc-" + std::to_string(i));
           std::ofstream(g_files.back(), std::ios::binary) << g_docs[i];
         }
-        // Interleaved rounds so that the scheduler's growing job history
-        // weighs on all three alike.
-        for (int round = 0; round < 2; ++round) {
-          benchmark::RegisterBenchmark("BM_SevenLpRuns", BM_SevenLpRuns)
-              ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
-          benchmark::RegisterBenchmark("BM_SevenBareSubmissions", BM_SevenBareSubmissions)
-              ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
-          benchmark::RegisterBenchmark("BM_SetButton", BM_SetButton)
-              ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
-        }
+        // Interleaved, so that the scheduler's growing job history weighs on
+        // all three alike.
+        benchmark::RegisterBenchmark("BM_Rounds(lp,bare,Set)", BM_Rounds)
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
         benchmark::RunSpecifiedBenchmarks();
       },
       2);
@@ -188,8 +204,8 @@ int main(int argc, char** argv) {
   if (status != 0) return status;
 
   const double lp = Median(g_ms["lp"]), bare = Median(g_ms["bare"]), set = Median(g_ms["set"]);
-  std::printf("\nMedians: seven lp runs %.1f ms, seven bare submissions %.1f ms, Set %.1f ms\n",
-              lp, bare, set);
+  std::printf("\nMedians of %zu rounds: seven lp runs %.1f ms, seven bare submissions %.1f ms,"
+              " Set %.1f ms\n", g_ms["set"].size(), lp, bare, set);
   if (lp > 0 && bare > 0)
     std::printf("Set / lp = %.2f (target <= 0.5), Set / bare = %.2f (target <= 1.2)%s\n",
                 set / lp, set / bare,
