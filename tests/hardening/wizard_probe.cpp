@@ -13,6 +13,7 @@
 #include "app/icon_loader.h"
 #include "app/wizard_dlg.h"
 #include "dialog/combo_box.h"
+#include "dialog/face_substitutions.h"
 #include "dialog/list_box.h"
 #include "dialog/test_seam.h"
 #include "layout/layout_values.h"
@@ -153,6 +154,7 @@ ProbeResult RunWizardOnce(const std::string& iniPath) {
   settings::OverrideSettingsFilePath(iniPath);
   settings::DropProfileCache();
   app::InstallIconLoader();
+  dlg::InstallFaceSubstitutions();  // as the program does at start
   dlg::TestSeam::Enable();
   dlg::TestSeam::Reset();
   CLayoutPage::s_nLastPagesPerSheet = 0;  // each run stands for a new process

@@ -9,6 +9,7 @@
 
 #include "app/icon_loader.h"
 #include "app/wizard_dlg.h"
+#include "dialog/face_substitutions.h"
 #include "dialog/test_seam.h"
 #include "printer/memory_spooler.h"
 #include "settings/profile_store.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   settings::OverrideSettingsFilePath(ini);
   settings::DropProfileCache();
   app::InstallIconLoader();
+  dlg::InstallFaceSubstitutions();  // as the program does at start
   dlg::TestSeam::Enable();
   auto spooler = std::make_shared<varnel::MemorySpooler>(
       std::vector<varnel::PrinterInfo>{{"Office_Laser", true}, {"Draft_Printer", false}});
