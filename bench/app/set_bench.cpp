@@ -4,10 +4,19 @@
 // same run (a) seven runs of lp with the same bytes, the command a user would
 // pick instead, and (b) seven bare libcups submissions of the same bytes, the
 // floor. Each iteration ends when the scheduler has accepted the last job.
+//
+// --scheduler-default-writes: the private scheduler is configured to write
+// (and sync) its state files at once after every change of a job
+// (DirtyCleanInterval 0); with this flag it is switched back to the CUPS
+// default of batching those writes (30 s) before the queue is made, to show
+// how much of every figure is the scheduler's own bookkeeping.
 #include <benchmark/benchmark.h>
 #include <cups/cups.h>  // only for the bare floor (b)
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <dirent.h>
+#include <signal.h>
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +27,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -146,6 +156,37 @@ std::string SettingsFile() {
   return ini;
 }
 
+// Rewrites the private scheduler's DirtyCleanInterval and makes the cupsd
+// that this process started read its configuration again.
+bool UseDefaultStateWrites(const varnel::fixture::PrivateCups& cups) {
+  const std::string conf = cups.dir() + "/etc/cupsd.conf";
+  std::stringstream text;
+  text << std::ifstream(conf).rdbuf();
+  std::string c = text.str();
+  const std::string from = "DirtyCleanInterval 0";
+  const std::size_t at = c.find(from);
+  if (at == std::string::npos) return false;
+  c.replace(at, from.size(), "DirtyCleanInterval 30");
+  std::ofstream(conf, std::ios::trunc) << c;
+  bool signalled = false;
+  if (DIR* proc = opendir("/proc")) {
+    for (dirent* e; (e = readdir(proc));) {
+      std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+      std::string pid, comm, state;
+      long ppid = 0;
+      if (stat >> pid >> comm >> state >> ppid && comm == "(cupsd)" && ppid == getpid())
+        signalled = kill(std::stol(pid), SIGHUP) == 0;
+    }
+    closedir(proc);
+  }
+  if (!signalled) return false;
+  for (int i = 0; i < 50; ++i) {  // until it answers again
+    usleep(200000);
+    if (varnel::fixture::RunProgram({"lpstat", "-r"}) == 0) return true;
+  }
+  return false;
+}
+
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -156,11 +197,21 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  bool defaultWrites = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--scheduler-default-writes") {
+      defaultWrites = true;
+      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+      --argc;
+      break;
+    }
+  }
   QApplication qapp(argc, argv);
   benchmark::Initialize(&argc, argv);
 
   varnel::fixture::PrivateCups cups;
-  if (!cups.Start() || !cups.AddQueue(kQueue) || !cups.SetDefault(kQueue)) {
+  if (!cups.Start() || (defaultWrites && !UseDefaultStateWrites(cups)) ||
+      !cups.AddQueue(kQueue) || !cups.SetDefault(kQueue)) {
     std::fprintf(stderr, "private scheduler: %s\n", cups.error().c_str());
     return 1;
   }
@@ -204,8 +255,20 @@ int main(int argc, char** argv) {
   if (status != 0) return status;
 
   const double lp = Median(g_ms["lp"]), bare = Median(g_ms["bare"]), set = Median(g_ms["set"]);
-  std::printf("\nMedians of %zu rounds: seven lp runs %.1f ms, seven bare submissions %.1f ms,"
+  std::printf("\nScheduler state writes: %s\n",
+              defaultWrites ? "batched (DirtyCleanInterval 30, the CUPS default)"
+                            : "at once after every change (the private scheduler's DirtyCleanInterval 0)");
+  std::printf("Medians of %zu rounds: seven lp runs %.1f ms, seven bare submissions %.1f ms,"
               " Set %.1f ms\n", g_ms["set"].size(), lp, bare, set);
+  // The scheduler keeps its job history: the first and the last rounds show
+  // whether a longer history slows it down.
+  for (const char* kind : {"lp", "bare", "set"}) {
+    const std::vector<double>& v = g_ms[kind];
+    if (v.size() < 6) continue;
+    std::printf("  %-4s first 3 rounds %.1f %.1f %.1f ms, last 3 %.1f %.1f %.1f ms, fastest %.1f ms\n",
+                kind, v[0], v[1], v[2], v[v.size() - 3], v[v.size() - 2], v[v.size() - 1],
+                *std::min_element(v.begin(), v.end()));
+  }
   if (lp > 0 && bare > 0)
     std::printf("Set / lp = %.2f (target <= 0.5), Set / bare = %.2f (target <= 1.2)%s\n",
                 set / lp, set / bare,
