@@ -181,12 +181,27 @@ class EndToEnd : public ::testing::Test {
   }
 
   // Alt+F4 to the focused main window; the program must end with exit code 0.
+  // Right after the window has come up, the window manager now and then lets
+  // the first Alt+F4 pass without closing (about one start in five here; a
+  // second press always closes, and a first press a second later always
+  // does). A person presses again, and so does this, up to three times, as
+  // long as the window is still shown; each extra press is logged.
   void CloseWithAltF4() {
-    ASSERT_TRUE(x_.WaitForFocus(main_, 10s)) << At() << "the main window does not have the focus";
-    ASSERT_TRUE(x_.Keys({"alt+F4"})) << At();
-    const std::optional<int> status = varnel_.WaitExit(20s);
+    std::optional<int> status;
+    for (int press = 1; press <= 3 && !status; ++press) {
+      if (press > 1) {
+        if (x_.WaitForWindowGone(main_, varnel_.pid(), 0ms)) break;  // closing, not ignored
+        std::fprintf(stderr, "[e2e]   Alt+F4 left the window open; pressing it again (%d)\n",
+                     press);
+      }
+      ASSERT_TRUE(x_.WaitForFocus(main_, 10s))
+          << At() << "the main window does not have the focus";
+      ASSERT_TRUE(x_.Keys({"alt+F4"})) << At();
+      status = varnel_.WaitExit(5s);
+    }
+    if (!status) status = varnel_.WaitExit(15s);
     ASSERT_TRUE(status.has_value())
-        << At() << "the program still runs 20 s after Alt+F4; main window " << main_
+        << At() << "the program still runs after Alt+F4; main window " << main_
         << (x_.WaitForWindowGone(main_, varnel_.pid(), 0ms) ? " gone" : " still shown")
         << ", focus " << x_.FocusedWindow().value_or(0) << ", active window "
         << x_.ActiveWindow().value_or(0);
