@@ -54,12 +54,14 @@ std::int64_t NowNs() {
   return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-long VmHwmKb() {
+long StatusKb(const char* key) {
   std::ifstream status("/proc/self/status");
+  const std::string k = key;
   for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(k, 0) == 0) return std::atol(line.c_str() + k.size());
   return -1;
 }
+long VmHwmKb() { return StatusKb("VmHWM:"); }
 
 // ---- the settings files -------------------------------------------------
 
@@ -112,8 +114,9 @@ class FirstFrame : public QObject {
         m_seen = true;
         QTimer::singleShot(0, w, [this, w] {
           const std::int64_t t = NowNs();
-          char line[64];
-          const int n = std::snprintf(line, sizeof line, "paint %lld\n", (long long)t);
+          char line[96];
+          const int n = std::snprintf(line, sizeof line, "paint %lld rss %ld\n", (long long)t,
+                                      StatusKb("VmRSS:"));
           if (write(m_fd, line, n) != n) std::perror("write");
           w->close();
         });
@@ -174,6 +177,7 @@ std::string g_scratch;
 struct Sample {
   double paintMs = 0, totalMs = 0;
   long hwmKb = 0, maxrssKb = 0;
+  long paintRssKb = 0;  // resident at the first frame
 };
 std::map<std::string, std::vector<Sample>> g_samples;
 
@@ -207,14 +211,15 @@ bool Measure(const std::string& mode, Sample* out) {
   const std::int64_t t1 = NowNs();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
   long long paint = 0;
-  long hwm = 0, maxrss = 0;
+  long hwm = 0, maxrss = 0, paintRss = 0;
   std::istringstream in(text);
   for (std::string word; in >> word;) {
     if (word == "paint") in >> paint;
+    if (word == "rss") in >> paintRss;
     if (word == "mem") in >> hwm >> maxrss;
   }
   if (paint == 0 || hwm <= 0) return false;
-  *out = {(paint - t0) / 1e6, (t1 - t0) / 1e6, hwm, maxrss};
+  *out = {(paint - t0) / 1e6, (t1 - t0) / 1e6, hwm, maxrss, paintRss};
   return true;
 }
 
@@ -241,16 +246,17 @@ double Median(const std::vector<Sample>& v, F f) {
 
 void PrintSummary() {
   std::printf("\nMedians over all rounds (start-up = fork to first complete frame):\n");
-  std::printf("%-10s %5s %12s %12s %12s %12s\n", "mode", "runs", "startup_ms", "to_quit_ms",
-              "VmHWM_MB", "maxrss_MB");
+  std::printf("%-10s %5s %12s %12s %12s %12s %14s\n", "mode", "runs", "startup_ms",
+              "to_quit_ms", "VmHWM_MB", "maxrss_MB", "rss@frame_MB");
   for (const char* mode : {"bare", "label", "empty", "full", "full-cups"}) {
     const auto& v = g_samples[mode];
     if (v.empty()) continue;
-    std::printf("%-10s %5zu %12.1f %12.1f %12.1f %12.1f\n", mode, v.size(),
+    std::printf("%-10s %5zu %12.1f %12.1f %12.1f %12.1f %14.1f\n", mode, v.size(),
                 Median(v, [](const Sample& s) { return s.paintMs; }),
                 Median(v, [](const Sample& s) { return s.totalMs; }),
                 Median(v, [](const Sample& s) { return s.hwmKb / 1024.0; }),
-                Median(v, [](const Sample& s) { return s.maxrssKb / 1024.0; }));
+                Median(v, [](const Sample& s) { return s.maxrssKb / 1024.0; }),
+                Median(v, [](const Sample& s) { return s.paintRssKb / 1024.0; }));
   }
   const auto& bare = g_samples["bare"];
   if (bare.empty()) return;
