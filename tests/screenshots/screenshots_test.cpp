@@ -15,6 +15,7 @@
 #include "app/wizard_fixture.h"
 #include "dialog/combo_box.h"
 #include "dialog/cp949.h"
+#include "dialog/face_substitutions.h"
 #include "preview/preview_widget.h"
 #include "res/resource_ids.h"
 
@@ -24,6 +25,11 @@ namespace ids = res::layout;
 
 class ScreenshotTest : public apptest::WizardTest {
  public:
+  void SetUp() override {
+    apptest::WizardTest::SetUp();
+    dlg::InstallFaceSubstitutions();  // as the program does at start
+  }
+
   // The whole dialog and the inside of the preview (its client area), in
   // pixels of the grab.
   struct Shot {
