@@ -30,8 +30,7 @@ std::string ParamName(const ParamNames& names, char digit, std::size_t i) {
 
 }  // namespace
 
-bool ParseCommands(const std::string& bytes, std::vector<PrinterCommand>* out,
-                   std::string* error) {
+bool ParseCommands(const std::string& bytes, std::vector<PrinterCommand>* out, std::string* error) {
   out->clear();
   std::size_t i = 0;
   auto fail = [&](const std::string& what) {
@@ -47,7 +46,8 @@ bool ParseCommands(const std::string& bytes, std::vector<PrinterCommand>* out,
     c.digit = bytes[i++];
     while (i < bytes.size() && bytes[i] == ';') {
       std::string value;
-      for (++i; i < bytes.size() && (bytes[i] == '-' || std::isdigit(static_cast<unsigned char>(bytes[i])));
+      for (++i; i < bytes.size() &&
+                (bytes[i] == '-' || std::isdigit(static_cast<unsigned char>(bytes[i])));
            ++i)
         value += bytes[i];
       c.params.push_back(value);

@@ -12,12 +12,12 @@ namespace varnel::e2e {
 namespace {
 
 // The dialog layer's rules for a few kinds of controls.
-constexpr int kComboExtra = 8;    // a closed combo: font height + 8
-constexpr int kBoxInset = 7;      // from the control's edge to its box's middle
-constexpr int kFirstRowInset = 8; // from a list's top into its first row
+constexpr int kComboExtra = 8;     // a closed combo: font height + 8
+constexpr int kBoxInset = 7;       // from the control's edge to its box's middle
+constexpr int kFirstRowInset = 8;  // from a list's top into its first row
 constexpr int kTabRowHeight = 21;
-constexpr int kTabBarLeft = 2;    // the tab row starts 2 px into the tab control
-constexpr int kTabPadding = 6;    // each side of a tab's text
+constexpr int kTabBarLeft = 2;  // the tab row starts 2 px into the tab control
+constexpr int kTabPadding = 6;  // each side of a tab's text
 // Pages lie at (1, 35) in the tab control's client coordinates.
 constexpr QPoint kPageInTab(1, 35);
 
@@ -52,7 +52,7 @@ QPoint ControlPoint(const dlg::DialogTemplate& t, int id, QPoint origin) {
     case dlg::Kind::RadioButton:
       // The box is on the left, or on the right when the text is left of it.
       return QPoint((c->style & dlg::Style::LeftText) ? r.left() + r.width() - kBoxInset
-                                                       : r.left() + kBoxInset,
+                                                      : r.left() + kBoxInset,
                     r.top() + r.height() / 2);
     case dlg::Kind::ComboDropDown:
     case dlg::Kind::ComboDropList: {

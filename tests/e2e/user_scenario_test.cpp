@@ -57,8 +57,7 @@ const std::vector<std::string> kNameKeys = {"UB300", "UC678", "UBE44"};
 // is printer font 20.
 const std::string kResetDocument = "\x1b+7;0;0;0;0*\x1b+8;0;0*\x1b+3;3K";
 const std::string kLayoutDocument = "\x1b+7;4;1;0;0*\x1b+8;1;10*";
-const std::string kWatermarkDocument =
-    std::string("\x1b+4;1;1;20;60;45;60;0;0;0;6K") + kNameCp949;
+const std::string kWatermarkDocument = std::string("\x1b+4;1;1;20;60;45;60;0;0;0;6K") + kNameCp949;
 
 // Which user action each parameter of the expected commands comes from.
 const ParamNames kParamNames = {
@@ -72,8 +71,8 @@ const ParamNames kParamNames = {
     {'4',
      {"slot (tab Watermark1)", "all pages (check 1058 \"첫 쪽만\" left off)",
       "printer font (font row 0 of the new entry)", "size (the new entry's 60)",
-      "angle (edit 1035 set to 45)", "shade (the new entry's 60 %)", "outline (off)",
-      "x (centre)", "y (centre)", "text length (\"대외비\", 6 bytes)"}},
+      "angle (edit 1035 set to 45)", "shade (the new entry's 60 %)", "outline (off)", "x (centre)",
+      "y (centre)", "text length (\"대외비\", 6 bytes)"}},
 };
 
 // The keys the scenario's choices must leave in the settings file.
@@ -82,11 +81,10 @@ const std::map<std::string, std::string> kLayoutKeys = {
     {"BINDCHK", "1"},   {"BINDSIZE", "10"},   {"BINDDIR", "0"}, {"WM1CHK", "1"},
     {"WM2CHK", "0"},    {"WM3CHK", "0"},      {"WM4CHK", "0"},  {"WM5CHK", "0"}};
 const std::map<std::string, std::string> kTab1Keys = {
-    {"ONLYPAGECHECK", "0"}, {"LIST", "1"},    {"MSG", kNameCp949}, {"ANGLE", "45"},
-    {"XRELPOS", "0"},       {"YRELPOS", "0"}, {"FONT", "0"},       {"FNTSZ", "60"},
-    {"FNTSHD", "60"},       {"OUTLINE", "0"}};
+    {"ONLYPAGECHECK", "0"}, {"LIST", "1"}, {"MSG", kNameCp949}, {"ANGLE", "45"},  {"XRELPOS", "0"},
+    {"YRELPOS", "0"},       {"FONT", "0"}, {"FNTSZ", "60"},     {"FNTSHD", "60"}, {"OUTLINE", "0"}};
 const std::map<std::string, std::string> kWm1Keys = {
-    {"MSG", kNameCp949}, {"ANGLE", "0"}, {"XRELPOS", "0"}, {"YRELPOS", "0"},
+    {"MSG", kNameCp949}, {"ANGLE", "0"},  {"XRELPOS", "0"}, {"YRELPOS", "0"},
     {"FONT", "0"},       {"FNTSZ", "60"}, {"FNTSHD", "60"}, {"OUTLINE", "0"}};
 
 class EndToEnd : public ::testing::Test {
@@ -106,7 +104,8 @@ class EndToEnd : public ::testing::Test {
     for (const char* tool : {"Xvfb", "openbox", "xdotool"}) {
       std::string path;
       ASSERT_EQ(RunBounded({"sh", "-c", std::string("command -v ") + tool}, {}, &path), 0)
-          << At() << tool << " is not installed; install deps/debian-packages.txt (scripts/setup.sh)";
+          << At() << tool
+          << " is not installed; install deps/debian-packages.txt (scripts/setup.sh)";
     }
 
     Step("start Xvfb and openbox");
@@ -133,11 +132,15 @@ class EndToEnd : public ::testing::Test {
       varnel_.Stop();
     }
     std::error_code ec;
-    for (const auto& [from, to] :
-         std::vector<std::pair<std::string, std::string>>{{settings_, "varini"},
-                                                          {scratch_ + "/varnel.log", "varnel.log"},
-                                                          {scratch_ + "/x/xvfb.log", "xvfb.log"},
-                                                          {scratch_ + "/x/openbox.log", "openbox.log"}}) {
+    std::vector<std::pair<std::string, std::string>> keep = {
+        {settings_, "varini"},
+        {scratch_ + "/x/xvfb.log", "xvfb.log"},
+        {scratch_ + "/x/openbox.log", "openbox.log"}};
+    for (int run = 1; run <= runs_; ++run) {
+      const std::string log = "varnel-" + std::to_string(run) + ".log";
+      keep.emplace_back(scratch_ + "/" + log, log);
+    }
+    for (const auto& [from, to] : keep) {
       if (!from.empty() && fs::exists(from))
         fs::copy_file(from, artifacts_ + "/" + to, fs::copy_options::overwrite_existing, ec);
     }
@@ -162,7 +165,8 @@ class EndToEnd : public ::testing::Test {
       e["QT_QPA_PLATFORM"] = "xcb";
       return e;
     }();
-    if (!varnel_.Start({program_}, env, scratch_ + "/varnel.log", scratch_ + "/app")) {
+    const std::string log = scratch_ + "/varnel-" + std::to_string(++runs_) + ".log";
+    if (!varnel_.Start({program_}, env, log, scratch_ + "/app")) {
       ADD_FAILURE() << At() << "cannot start " << program_;
       return 0;
     }
@@ -170,7 +174,7 @@ class EndToEnd : public ::testing::Test {
     if (!main_) {
       ADD_FAILURE() << At() << "no window titled " << kMainTitle << " within 30 s"
                     << (varnel_.Running() ? "" : " (the program ended)") << "; its output:\n"
-                    << ReadFile(scratch_ + "/varnel.log");
+                    << ReadFile(log);
       return 0;
     }
     if (!x_.WaitForFocus(main_, 10s)) {
@@ -194,8 +198,7 @@ class EndToEnd : public ::testing::Test {
         std::fprintf(stderr, "[e2e]   Alt+F4 left the window open; pressing it again (%d)\n",
                      press);
       }
-      ASSERT_TRUE(x_.WaitForFocus(main_, 10s))
-          << At() << "the main window does not have the focus";
+      ASSERT_TRUE(x_.WaitForFocus(main_, 10s)) << At() << "the main window does not have the focus";
       ASSERT_TRUE(x_.Keys({"alt+F4"})) << At();
       status = varnel_.WaitExit(5s);
     }
@@ -228,7 +231,8 @@ class EndToEnd : public ::testing::Test {
     Keys({"Return"});
     ASSERT_TRUE(x_.WaitForWindowGone(box, varnel_.pid(), 10s))
         << At() << "the message box is still open after Enter";
-    ASSERT_TRUE(x_.WaitForFocus(main_, 10s)) << At() << "the main window did not get the focus back";
+    ASSERT_TRUE(x_.WaitForFocus(main_, 10s))
+        << At() << "the main window did not get the focus back";
   }
 
   // A drop-down list: a click opens its list, the arrow keys move down
@@ -267,8 +271,7 @@ class EndToEnd : public ::testing::Test {
 
   // The three documents of Set, from the jobs [first, first + 3).
   void ExpectSetDocuments(const std::vector<std::string>& jobs, std::size_t first) {
-    ASSERT_GE(jobs.size(), first + 3) << At() << "the printer got " << jobs.size()
-                                      << " jobs:\n"
+    ASSERT_GE(jobs.size(), first + 3) << At() << "the printer got " << jobs.size() << " jobs:\n"
                                       << DescribeJobs(jobs);
     EXPECT_EQ(jobs.size(), first + 3) << At() << "more jobs than Set sends:\n"
                                       << DescribeJobs(jobs);
@@ -289,6 +292,7 @@ class EndToEnd : public ::testing::Test {
   unsigned long main_ = 0;
   std::string scratch_, artifacts_, program_, settings_, step_;
   int message_boxes_ = 0;
+  int runs_ = 0;  // starts of the program, numbering its logs
 };
 
 // Start, the main window appears at its template's size, Alt+F4 ends the

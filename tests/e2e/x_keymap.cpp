@@ -16,8 +16,8 @@ bool BindKeysymsOnDisplay(const std::string& display, const std::vector<unsigned
   int min_code = 0, max_code = 0;
   XDisplayKeycodes(dpy, &min_code, &max_code);
   int per = 0;
-  KeySym* map = XGetKeyboardMapping(dpy, static_cast<KeyCode>(min_code), max_code - min_code + 1,
-                                    &per);
+  KeySym* map =
+      XGetKeyboardMapping(dpy, static_cast<KeyCode>(min_code), max_code - min_code + 1, &per);
   std::vector<int> free_codes;
   for (int code = max_code; code >= min_code && map; --code) {
     bool empty = true;

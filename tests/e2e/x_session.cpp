@@ -211,15 +211,15 @@ EnvChanges XSession::ClientEnv() const {
 
 bool XSession::Start(const std::string& dir) {
   dir_ = dir;
-  for (const char* sub : {"runtime", "wm-home", "wm-config"}) fs::create_directories(dir_ + "/" + sub);
+  for (const char* sub : {"runtime", "wm-home", "wm-config"})
+    fs::create_directories(dir_ + "/" + sub);
   chmod((dir_ + "/runtime").c_str(), 0700);
 
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return Fail("pipe failed");
-  const bool started =
-      xvfb_.Start({"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset", "-screen", "0",
-                   "1280x1024x24"},
-                  {}, dir_ + "/xvfb.log", "", fds[1]);
+  const bool started = xvfb_.Start(
+      {"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset", "-screen", "0", "1280x1024x24"},
+      {}, dir_ + "/xvfb.log", "", fds[1]);
   close(fds[1]);
   std::string number;
   const auto until = Clock::now() + 15s;
@@ -334,8 +334,7 @@ bool XSession::WaitForFocus(unsigned long window, milliseconds timeout) const {
 
 std::optional<QSize> XSession::WindowSize(unsigned long window) const {
   std::string out;
-  if (Xdo({"getwindowgeometry", "--shell", std::to_string(window)}, &out) != 0)
-    return std::nullopt;
+  if (Xdo({"getwindowgeometry", "--shell", std::to_string(window)}, &out) != 0) return std::nullopt;
   int width = -1, height = -1;
   std::stringstream lines(out);
   for (std::string line; std::getline(lines, line);) {
