@@ -1,6 +1,7 @@
 #include "tab_control.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 
@@ -8,18 +9,31 @@ namespace dlg {
 namespace {
 
 // Tabs as narrow as the platform's: the text and six pixels each side, so
-// that the six tabs of the main dialog fit its row. The style's own tab
-// painting keeps wider margins, so the text is drawn here.
+// that the six tabs of the main dialog fit its row. Font engines differ in
+// their widths (a real display's hinting makes Latin text a few pixels wider
+// than offscreen), so where the row is too short the padding shrinks, down to
+// two pixels, before the style's scroll arrows are needed (QTabBar lays its
+// tabs out again whenever it is resized). The style's own
+// tab painting keeps wider margins, so the text is drawn here.
 class CompactTabBar : public QTabBar {
  public:
   using QTabBar::QTabBar;
 
  protected:
   QSize tabSizeHint(int index) const override {
-    constexpr int kPadding = 6;
-    return QSize(fontMetrics().horizontalAdvance(tabText(index)) + 2 * kPadding,
+    return QSize(fontMetrics().horizontalAdvance(tabText(index)) + 2 * Padding(),
                  TabControl::kRowHeight);
   }
+  int Padding() const {
+    constexpr int kPadding = 6, kMinPadding = 2;
+    const int tabs = count();
+    if (tabs == 0 || width() <= 0) return kPadding;
+    int texts = 0;
+    for (int i = 0; i < tabs; ++i) texts += fontMetrics().horizontalAdvance(tabText(i));
+    const int fitting = (width() - texts) / (2 * tabs);
+    return std::clamp(fitting, kMinPadding, kPadding);
+  }
+
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     const int current = currentIndex();
