@@ -1,6 +1,8 @@
 #include "message_box.h"
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QIcon>
 #include <QMessageBox>
 
 #include "cp949.h"
@@ -44,6 +46,9 @@ int MessageBox(QWidget* owner, std::string_view cp949Text, unsigned type,
     if (!owner) owner = Dialog::MainWnd();
     QMessageBox box(IconOf(type), caption, text,
                     IsYesNo(type) ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
+    // Some desktop themes put icons on dialog buttons; the platform's boxes
+    // have plain text buttons.
+    for (QAbstractButton* b : box.buttons()) b->setIcon(QIcon());
     const int button = box.exec();
     answer = button == QMessageBox::Yes ? IDYES : button == QMessageBox::No ? IDNO : IDOK;
   }
