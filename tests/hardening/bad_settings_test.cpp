@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "process_util.h"
 #include "wizard_probe.h"
 
 namespace {
@@ -186,16 +187,8 @@ const Case kCases[] = {
     {"TooBigToRead", Sound, false, true},
 };
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using hardening::ReadAll;
+using hardening::WriteAll;
 
 class BadSettingsTest : public testing::TestWithParam<Case> {
  protected:
