@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -504,6 +505,10 @@ void Dialog::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);  // not QDialog's: its Enter and Escape differ
+}
+
+void Dialog::contextMenuEvent(QContextMenuEvent* event) {
+  event->ignore();
 }
 
 void Dialog::closeEvent(QCloseEvent* event) {

@@ -189,6 +189,9 @@ class Dialog : public QDialog {
   virtual void OnShowWindow(bool show);
 
   void keyPressEvent(QKeyEvent* event) override;
+  // No menu of its own (Qt's dialogs would offer "What's This?"): the request
+  // goes on to the parent window, as the platform passes it on.
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,8 +1,12 @@
 // The main dialog after start-up: six tabs over six pages with the Layout
 // page on top, the preview told, the printers listed, the window menu built.
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <functional>
 
 #include "dialog/combo_box.h"
 #include "dialog/tab_control.h"
@@ -133,6 +137,47 @@ TEST_F(WizardTest, WindowMenuEndsWithTheAboutEntryAndItAndTheButtonOpenTheAboutB
   ASSERT_EQ(dialogs.size(), 4u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(dialogs[i].templateId, res::kAboutDialog) << i;
   EXPECT_EQ(dialogs[3].templateId, res::kMainDialog);
+}
+
+// The platform's window menu cannot be extended here, so the dialog offers
+// its own: Alt+Space and the dialog's context menu both open it.
+TEST_F(WizardTest, AltSpaceAndTheContextMenuOpenTheWindowMenu) {
+  struct Way {
+    const char* name;
+    std::function<void(CWizardDlg&)> open;
+  };
+  const Way ways[] = {
+      {"Alt+Space",
+       [](CWizardDlg& d) {
+         QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::AltModifier);
+         QCoreApplication::sendEvent(&d, &press);
+       }},
+      {"context menu on the dialog",
+       [](CWizardDlg& d) {
+         const QPoint at(5, 5);
+         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, d.mapToGlobal(at));
+         QCoreApplication::sendEvent(&d, &menu);
+       }},
+      {"context menu over a page",
+       [](CWizardDlg& d) {
+         // A right click on a page's empty area reaches the dialog.
+         QWidget* page = d.CurrentPage();
+         const QPoint at(2, page->height() - 2);
+         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, page->mapToGlobal(at));
+         QCoreApplication::sendEvent(page, &menu);
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    Run([&](CWizardDlg& d) {
+      QMenu* menu = d.GetSystemMenu();
+      ASSERT_NE(menu, nullptr);
+      ASSERT_FALSE(menu->isVisible());
+      way.open(d);
+      EXPECT_TRUE(menu->isVisible());
+      menu->hide();
+    });
+  }
 }
 
 TEST_F(WizardTest, OrientationRadiosTurnThePreview) {

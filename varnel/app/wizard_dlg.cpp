@@ -1,5 +1,6 @@
 #include "app/wizard_dlg.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -146,6 +147,17 @@ void CWizardDlg::keyPressEvent(QKeyEvent* event) {
     return;
   }
   dlg::Dialog::keyPressEvent(event);
+}
+
+// A right click on the dialog (or on a page or control that has no menu of its
+// own) opens the same window menu where the pointer is.
+void CWizardDlg::contextMenuEvent(QContextMenuEvent* event) {
+  if (!m_pSysMenu) {
+    dlg::Dialog::contextMenuEvent(event);
+    return;
+  }
+  m_pSysMenu->popup(event->globalPos());
+  event->accept();
 }
 
 void CWizardDlg::paintEvent(QPaintEvent* event) {

@@ -38,7 +38,7 @@ class CWizardDlg : public dlg::Dialog {
   // Writes LAYOUT, then destroys the pages: layout, watermark 2, 3, 4, 5, 1.
   bool DestroyWindow() override;
 
-  // The window menu (Alt+Space); null before the window exists.
+  // The window menu (Alt+Space, or the dialog's context menu); null before the window exists.
   QMenu* GetSystemMenu() const { return m_pSysMenu; }
   void OnSysCommand(int id);
   QIcon OnQueryDragIcon() const { return m_hIcon; }
@@ -70,6 +70,7 @@ class CWizardDlg : public dlg::Dialog {
   void OnCancel() override {}  // neither does Escape
   void OnClose() override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
