@@ -1,6 +1,7 @@
 // The preview painted offscreen: pixels where the geometry puts the sheet, the
 // frames, the text lines and the watermark text.
 #include <memory>
+#include <vector>
 
 #include <QImage>
 #include <QPainter>
@@ -128,6 +129,36 @@ TEST_F(WatermarkPaintTest, FontHeightZeroStillDrawsText) {
   p.SetPagesPerSheet(32, 0);
   p.SetWatermarkFontSize(5, 0);  // 5 x 29 / 480 = 0: the face's default height
   EXPECT_GT(Find(Paint(p), 0).count, 20);
+}
+
+// Each slot draws its own bytes only: a text that ends in the first byte of a
+// double-byte character must not join the next slot's first byte into one.
+TEST(PreviewPaintTextTest, ASlotsTextDoesNotDependOnTheSlotDrawnBefore) {
+  constexpr COLORREF kRed = preview::Rgb(255, 0, 0);
+  auto redPixels = [kRed](const char* firstText) {
+    CPreviewCtrl p;
+    for (int slot : {0, 1}) {
+      p.m_bLoaded[slot] = 1;
+      p.SetWatermarkUse(1, slot);
+    }
+    p.SetWatermarkText(firstText, 0);
+    p.SetWatermarkShade(preview::Rgb(0, 0, 255), 0);
+    p.SetWatermarkPosition(-100, 0, 0);
+    p.SetWatermarkText("ZZ", 1);
+    p.SetWatermarkShade(kRed, 1);
+    p.SetWatermarkPosition(60, 0, 1);
+    const QImage image = Paint(p);
+    std::vector<QPoint> red;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb c = image.pixel(x, y);
+        if (qRed(c) - qBlue(c) > 80 && qRed(c) - qGreen(c) > 80) red.emplace_back(x, y);
+      }
+    return red;
+  };
+  const std::vector<QPoint> alone = redPixels("A");
+  ASSERT_GT(alone.size(), 20u);
+  EXPECT_EQ(redPixels("A\xB0"), alone);  // 0xB0 0x5A would be one Hangul syllable
 }
 
 TEST(PreviewWidgetTest, PaintsInsideItsSunkenEdgeAndForgetsTheHookWhenGone) {

@@ -64,7 +64,11 @@ struct SlotFont {
 class Player {
  public:
   Player(QPainter& painter, const QRect& client)
-      : p_(painter), client_(0, 0, client.width(), client.height()), decoder_("windows-949") {
+      : p_(painter),
+        client_(0, 0, client.width(), client.height()),
+        // Stateless: a text that ends in half a double-byte character must not
+        // carry that byte into the next text or face decoded.
+        decoder_("windows-949", QStringDecoder::Flag::Stateless) {
     p_.translate(client.topLeft());
     base_ = p_.transform();
     p_.setClipRect(client_);
