@@ -22,6 +22,17 @@ ListBox::ListBox(QWidget* parent, bool sorted) : QListWidget(parent), m_sorted(s
   });
 }
 
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,
+                                                             const QEvent* event) const {
+  QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+  if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) {
+    flags &= ~QItemSelectionModel::SelectionFlags(QItemSelectionModel::Deselect |
+                                                  QItemSelectionModel::Toggle);
+    if (index.isValid()) flags |= QItemSelectionModel::Select;
+  }
+  return flags;
+}
+
 int ListBox::AddString(std::string_view text) {
   const QString item = FromCp949(text);
   int at = count();

@@ -25,6 +25,12 @@ class ListBox : public QListWidget {
  signals:
   void SelChanged();  // the user chose another item
 
+ protected:
+  // A single-selection list box of the platform cannot be left without a
+  // selection by the user: Ctrl+click or Ctrl+Space on the selected row keeps it.
+  QItemSelectionModel::SelectionFlags selectionCommand(
+      const QModelIndex& index, const QEvent* event = nullptr) const override;
+
  private:
   class ProgramChange;
   bool m_sorted;

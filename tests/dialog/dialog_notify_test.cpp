@@ -123,6 +123,10 @@ TEST_F(Notifications, ListSelChangeOnlyForTheUser) {
   EXPECT_EQ(dialog.Seen(1010, Notify::SelChange), 1);
   EXPECT_EQ(list->GetCurSel(), 2);
   EXPECT_EQ(list->GetText(2), "c");  // z, a, c, d
+  // Ctrl+click on the selected row does not leave the list without a selection.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, item.center());
+  EXPECT_EQ(list->GetCurSel(), 2);
+  EXPECT_EQ(list->selectedItems().size(), 1);
 }
 
 TEST_F(Notifications, ButtonClickedForTheUserNotForCheckStatesSet) {
