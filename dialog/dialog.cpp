@@ -79,8 +79,18 @@ bool Dialog::BuildWindow() {
   m_created = true;
   m_ended = false;
   m_result = IDCANCEL;
-  OnInitDialog();
+  // True from OnInitDialog: the platform gives the focus to the first tab-stop
+  // control. Pages (children) leave the focus to the window that holds them.
+  if (OnInitDialog() && isWindow()) FocusFirstTabStop();
   return true;
+}
+
+void Dialog::FocusFirstTabStop() {
+  for (const Control& c : m_controls) {
+    if (!(c.style & Style::TabStop) || c.widget->isHidden() || !c.widget->isEnabled()) continue;
+    c.widget->setFocus(Qt::TabFocusReason);  // taken up when the window is activated
+    return;
+  }
 }
 
 void Dialog::BuildControls() {

@@ -171,7 +171,8 @@ class Dialog : public QDialog {
  protected:
   virtual void DoDataExchange(DataExchange& dx);
   // Base: writes the members into the controls. Return true to let the
-  // platform place the focus.
+  // platform place the focus: a window gives it to its first tab-stop control
+  // (enabled and not hidden), in template order.
   virtual bool OnInitDialog();
   // Base: reads back; ends the modal run with IDOK when the reading succeeds.
   virtual void OnOK();
@@ -211,6 +212,7 @@ class Dialog : public QDialog {
   void WireControl(int id, QWidget* widget);
   void SetupRadioGroups();
   void CentreWindow();
+  void FocusFirstTabStop();
   QPushButton* DefaultButton() const;
   const Control* FindControl(int id) const;
   // The radio buttons of the group that begins at control `id`, in order.

@@ -60,6 +60,7 @@ TabControl::TabControl(QWidget* parent) : QWidget(parent), m_bar(new CompactTabB
   m_bar->setElideMode(Qt::ElideNone);
   m_bar->setUsesScrollButtons(true);
   m_bar->setFocusPolicy(Qt::TabFocus);
+  setFocusProxy(m_bar);  // the focus on the control is on its tabs: arrows change them
   m_bar->setGeometry(2, 0, width() - 4, kRowHeight);
   connect(m_bar, &QTabBar::currentChanged, this, [this](int) {
     if (!m_programChange) emit SelChanged();

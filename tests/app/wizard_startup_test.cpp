@@ -1,6 +1,7 @@
 // The main dialog after start-up: six tabs over six pages with the Layout
 // page on top, the preview told, the printers listed, the window menu built.
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -50,6 +51,25 @@ TEST_F(WizardTest, StartsOnTheLayoutTabWithEveryPageLoadedOnce) {
     EXPECT_FALSE(d.GetPushButton(wz::kHelp)->isVisible());
     EXPECT_FALSE(d.windowIcon().isNull());
     EXPECT_FALSE(d.OnQueryDragIcon().isNull());
+  });
+}
+
+// The initialisation returns true, so the focus goes to the first tab-stop
+// control: the tab control, not the orientation radios before it (they have
+// no tab stop).
+TEST_F(WizardTest, TheFocusStartsOnTheTabControl) {
+  Run([](CWizardDlg& d) {
+    QApplication::setActiveWindow(&d);
+    QApplication::processEvents();
+    dlg::TabControl* tab = d.GetTabControl(wz::kTab);
+    QWidget* focus = d.focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus == tab || tab->isAncestorOf(focus)) << focus->objectName().toStdString();
+    // Its arrow keys move between the tabs as the user's choice.
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(focus, &right);
+    EXPECT_EQ(tab->GetCurSel(), 1);
+    EXPECT_EQ(d.CurrentPage(), &d.m_watermarkPage1);
   });
 }
 
