@@ -9,19 +9,19 @@
 namespace dlg {
 
 enum class Kind {
-  PushButton,     // push button (default push button: Style::Default)
-  CheckBox,       // auto check box
-  RadioButton,    // auto radio button
+  PushButton,   // push button (default push button: Style::Default)
+  CheckBox,     // auto check box
+  RadioButton,  // auto radio button
   GroupBox,
-  Static,         // text static (alignment in styles)
-  Icon,           // icon static; text holds the icon resource name
+  Static,  // text static (alignment in styles)
+  Icon,    // icon static; text holds the icon resource name
   Edit,
   ComboDropDown,  // combo box with an edit field
   ComboDropList,  // combo box without an edit field
   ListBox,
-  Tab,            // tab control
-  Slider,         // trackbar
-  UpDown,         // up-down control; buddy is the control before it
+  Tab,     // tab control
+  Slider,  // trackbar
+  UpDown,  // up-down control; buddy is the control before it
 };
 
 // Window and control styles the templates use, as bit flags.
@@ -29,23 +29,23 @@ namespace Style {
 enum : std::uint32_t {
   None = 0,
   Disabled = 1u << 0,
-  Hidden = 1u << 1,      // not visible
-  Group = 1u << 2,       // first of a group
+  Hidden = 1u << 1,  // not visible
+  Group = 1u << 2,   // first of a group
   TabStop = 1u << 3,
-  Default = 1u << 4,     // default push button
+  Default = 1u << 4,  // default push button
   ReadOnly = 1u << 5,
-  OwnerDraw = 1u << 6,   // owner-drawn (fixed item height, keeps strings)
-  LeftText = 1u << 7,    // check box text left of the box
-  Sunken = 1u << 8,      // sunken client edge
-  Center = 1u << 9,      // centred text
-  Right = 1u << 10,      // right-aligned text
-  VCenter = 1u << 11,    // vertically centred text
-  NoPrefix = 1u << 12,   // '&' shown as is
+  OwnerDraw = 1u << 6,  // owner-drawn (fixed item height, keeps strings)
+  LeftText = 1u << 7,   // check box text left of the box
+  Sunken = 1u << 8,     // sunken client edge
+  Center = 1u << 9,     // centred text
+  Right = 1u << 10,     // right-aligned text
+  VCenter = 1u << 11,   // vertically centred text
+  NoPrefix = 1u << 12,  // '&' shown as is
   Multiline = 1u << 13,
   Notify = 1u << 14,
   AutoHScroll = 1u << 15,
   VScroll = 1u << 16,
-  Sort = 1u << 17,       // sorted list or combo
+  Sort = 1u << 17,  // sorted list or combo
   Border = 1u << 18,
   // up-down
   AutoBuddy = 1u << 19,
@@ -55,7 +55,7 @@ enum : std::uint32_t {
   // trackbar
   AutoTicks = 1u << 23,
   Horizontal = 1u << 24,
-  Number = 1u << 25,     // edit takes digits only
+  Number = 1u << 25,            // edit takes digits only
   NoThousands = 1u << 26,       // up-down: no thousands separator in its buddy
   NoIntegralHeight = 1u << 27,  // list box: height not rounded to whole items
   NoTicks = 1u << 28,           // trackbar: no tick marks at all
@@ -66,14 +66,14 @@ enum : std::uint32_t {
 namespace DialogStyle {
 enum : std::uint32_t {
   None = 0,
-  Child = 1u << 0,        // child page without frame
+  Child = 1u << 0,  // child page without frame
   Popup = 1u << 1,
   Visible = 1u << 2,
   Caption = 1u << 3,
   SysMenu = 1u << 4,
   MinimizeBox = 1u << 5,
   ModalFrame = 1u << 6,
-  AppWindow = 1u << 7,    // own task-bar button
+  AppWindow = 1u << 7,  // own task-bar button
 };
 }  // namespace DialogStyle
 

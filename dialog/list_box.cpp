@@ -23,7 +23,7 @@ ListBox::ListBox(QWidget* parent, bool sorted) : QListWidget(parent), m_sorted(s
 }
 
 QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,
-                                                             const QEvent* event) const {
+                                                              const QEvent* event) const {
   QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
   if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) {
     flags &= ~QItemSelectionModel::SelectionFlags(QItemSelectionModel::Deselect |

@@ -1,7 +1,7 @@
 #include "message_box.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
 

@@ -1,9 +1,9 @@
 #include "tab_control.h"
 
 #include <QPainter>
-#include <algorithm>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
+#include <algorithm>
 
 namespace dlg {
 namespace {

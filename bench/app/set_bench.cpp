@@ -129,7 +129,8 @@ void BM_Rounds(benchmark::State& state) {
       const Kind& k = kinds[(round + i) % 3];
       if (!Drain()) return state.SkipWithError("the scheduler did not finish its jobs");
       const auto t0 = Clock::now();
-      if (!k.run()) return state.SkipWithError((std::string(k.name) + ": a job was not accepted").c_str());
+      if (!k.run())
+        return state.SkipWithError((std::string(k.name) + ": a job was not accepted").c_str());
       const double s = std::chrono::duration<double>(Clock::now() - t0).count();
       g_ms[k.name].push_back(s * 1000);
       roundSeconds += s;
@@ -210,8 +211,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
 
   varnel::fixture::PrivateCups cups;
-  if (!cups.Start() || (defaultWrites && !UseDefaultStateWrites(cups)) ||
-      !cups.AddQueue(kQueue) || !cups.SetDefault(kQueue)) {
+  if (!cups.Start() || (defaultWrites && !UseDefaultStateWrites(cups)) || !cups.AddQueue(kQueue) ||
+      !cups.SetDefault(kQueue)) {
     std::fprintf(stderr, "private scheduler: %s\n", cups.error().c_str());
     return 1;
   }
@@ -245,7 +246,9 @@ int main(int argc, char** argv) {
         // Interleaved, so that the scheduler's growing job history weighs on
         // all three alike.
         benchmark::RegisterBenchmark("BM_Rounds(lp,bare,Set)", BM_Rounds)
-            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(21);
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(21);
         benchmark::RunSpecifiedBenchmarks();
       },
       2);
@@ -256,22 +259,26 @@ int main(int argc, char** argv) {
 
   const double lp = Median(g_ms["lp"]), bare = Median(g_ms["bare"]), set = Median(g_ms["set"]);
   std::printf("\nScheduler state writes: %s\n",
-              defaultWrites ? "batched (DirtyCleanInterval 30, the CUPS default)"
-                            : "at once after every change (the private scheduler's DirtyCleanInterval 0)");
-  std::printf("Medians of %zu rounds: seven lp runs %.1f ms, seven bare submissions %.1f ms,"
-              " Set %.1f ms\n", g_ms["set"].size(), lp, bare, set);
+              defaultWrites
+                  ? "batched (DirtyCleanInterval 30, the CUPS default)"
+                  : "at once after every change (the private scheduler's DirtyCleanInterval 0)");
+  std::printf(
+      "Medians of %zu rounds: seven lp runs %.1f ms, seven bare submissions %.1f ms,"
+      " Set %.1f ms\n",
+      g_ms["set"].size(), lp, bare, set);
   // The scheduler keeps its job history: the first and the last rounds show
   // whether a longer history slows it down.
   for (const char* kind : {"lp", "bare", "set"}) {
     const std::vector<double>& v = g_ms[kind];
     if (v.size() < 6) continue;
-    std::printf("  %-4s first 3 rounds %.1f %.1f %.1f ms, last 3 %.1f %.1f %.1f ms, fastest %.1f ms\n",
-                kind, v[0], v[1], v[2], v[v.size() - 3], v[v.size() - 2], v[v.size() - 1],
-                *std::min_element(v.begin(), v.end()));
+    std::printf(
+        "  %-4s first 3 rounds %.1f %.1f %.1f ms, last 3 %.1f %.1f %.1f ms, fastest %.1f ms\n",
+        kind, v[0], v[1], v[2], v[v.size() - 3], v[v.size() - 2], v[v.size() - 1],
+        *std::min_element(v.begin(), v.end()));
   }
   if (lp > 0 && bare > 0)
-    std::printf("Set / lp = %.2f (target <= 0.5), Set / bare = %.2f (target <= 1.2)%s\n",
-                set / lp, set / bare,
+    std::printf("Set / lp = %.2f (target <= 0.5), Set / bare = %.2f (target <= 1.2)%s\n", set / lp,
+                set / bare,
                 set <= 0.5 * lp && set <= 1.2 * bare ? "   targets met" : "   TARGET MISSED");
   return 0;
 }

@@ -61,19 +61,23 @@ long StatusKb(const char* key) {
     if (line.rfind(k, 0) == 0) return std::atol(line.c_str() + k.size());
   return -1;
 }
-long VmHwmKb() { return StatusKb("VmHWM:"); }
+long VmHwmKb() {
+  return StatusKb("VmHWM:");
+}
 
 // ---- the settings files -------------------------------------------------
 
-std::string Cp949(const char* utf8) { return dlg::ToCp949(QString::fromUtf8(utf8)); }
+std::string Cp949(const char* utf8) {
+  return dlg::ToCp949(QString::fromUtf8(utf8));
+}
 
 // A library as a user builds one over time: Korean and Latin names, some with
 // numbers, 254 of them, with varied values in range.
 std::string FullLibraryIni() {
   static const char* const kBase[] = {
-      "대외비",   "사본",       "초안",     "기밀",     "복사 금지", "원본",   "회람",
-      "내부용",   "검토용",     "결재",     "견본",     "보안",      "취급주의", "참고용",
-      "CONFIDENTIAL", "DRAFT", "COPY",     "SAMPLE",   "Internal",  "Top Secret", "Void"};
+      "대외비",       "사본",   "초안", "기밀",   "복사 금지", "원본",       "회람",
+      "내부용",       "검토용", "결재", "견본",   "보안",      "취급주의",   "참고용",
+      "CONFIDENTIAL", "DRAFT",  "COPY", "SAMPLE", "Internal",  "Top Secret", "Void"};
   const int nBase = int(sizeof kBase / sizeof *kBase);
   std::ostringstream ini;
   std::vector<std::string> names;
@@ -196,8 +200,8 @@ bool Measure(const std::string& mode, Sample* out) {
   if (pid == 0) {
     close(fds[0]);
     const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {g_self.c_str(), "--child", mode.c_str(), ini.c_str(), fd.c_str(),
-                          nullptr};
+    const char* argv[] = {g_self.c_str(), "--child",  mode.c_str(),
+                          ini.c_str(),    fd.c_str(), nullptr};
     execv(argv[0], const_cast<char* const*>(argv));
     _exit(127);
   }
@@ -246,8 +250,8 @@ double Median(const std::vector<Sample>& v, F f) {
 
 void PrintSummary() {
   std::printf("\nMedians over all rounds (start-up = fork to first complete frame):\n");
-  std::printf("%-10s %5s %12s %12s %12s %12s %14s\n", "mode", "runs", "startup_ms",
-              "to_quit_ms", "VmHWM_MB", "maxrss_MB", "rss@frame_MB");
+  std::printf("%-10s %5s %12s %12s %12s %12s %14s\n", "mode", "runs", "startup_ms", "to_quit_ms",
+              "VmHWM_MB", "maxrss_MB", "rss@frame_MB");
   for (const char* mode : {"bare", "label", "empty", "full", "full-cups"}) {
     const auto& v = g_samples[mode];
     if (v.empty()) continue;
@@ -263,16 +267,17 @@ void PrintSummary() {
   const double bp = Median(bare, [](const Sample& s) { return s.paintMs; });
   const double bm = Median(bare, [](const Sample& s) { return double(s.hwmKb); });
   const double br = Median(bare, [](const Sample& s) { return double(s.maxrssKb); });
-  std::printf("\nRatios to the bare dialog (targets: start-up <= 1.5, memory <= 1.3 with the"
-              " full library):\n");
+  std::printf(
+      "\nRatios to the bare dialog (targets: start-up <= 1.5, memory <= 1.3 with the"
+      " full library):\n");
   for (const char* mode : {"label", "empty", "full", "full-cups"}) {
     const auto& v = g_samples[mode];
     if (v.empty()) continue;
     const double p = Median(v, [](const Sample& s) { return s.paintMs; }) / bp;
     const double m = Median(v, [](const Sample& s) { return double(s.hwmKb); }) / bm;
     const double r = Median(v, [](const Sample& s) { return double(s.maxrssKb); }) / br;
-    std::printf("%-10s start-up %.2f x   peak memory (VmHWM) %.2f x   (ru_maxrss %.2f x)%s\n",
-                mode, p, m, r,
+    std::printf("%-10s start-up %.2f x   peak memory (VmHWM) %.2f x   (ru_maxrss %.2f x)%s\n", mode,
+                p, m, r,
                 std::strcmp(mode, "full") == 0
                     ? (p <= 1.5 && m <= 1.3 ? "   targets met" : "   TARGET MISSED")
                     : "");
@@ -293,7 +298,7 @@ int main(int argc, char** argv) {
   char tmpl[] = "/tmp/startup-bench-XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
   g_scratch = tmpl;
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);  // for the children
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);        // for the children
   setenv("XDG_RUNTIME_DIR", g_scratch.c_str(), 0);  // mkdtemp made it 0700
 
   // Interleaved rounds so that the machine's load weighs on all modes alike.

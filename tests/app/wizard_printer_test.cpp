@@ -116,8 +116,8 @@ TEST_F(WizardTest, WithoutPrintersSetNamesTheTemplateItemAndReportsIt) {
 // as code page 949: a Hangul queue name must reach the spooler unchanged.
 TEST_F(WizardTest, AQueueWithAHangulNameGetsTheJobsUnderItsOwnName) {
   const std::string office = "\xec\x82\xac\xeb\xac\xb4\xec\x8b\xa4";  // "사무실" in UTF-8
-  m_spooler = std::make_shared<varnel::MemorySpooler>(
-      std::vector<varnel::PrinterInfo>{{office, true}});
+  m_spooler =
+      std::make_shared<varnel::MemorySpooler>(std::vector<varnel::PrinterInfo>{{office, true}});
   Run([](CWizardDlg& d) { Click(d, wz::kRelease); });
   EXPECT_EQ(JobBytes(*m_spooler, office), (std::vector<std::string>{varnel::ResetStream()}));
   ASSERT_EQ(dlg::TestSeam::Messages().size(), 1u);

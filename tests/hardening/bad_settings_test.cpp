@@ -39,9 +39,8 @@ struct Section {
 // knows, a library of two entries used by four tabs, and lines it does not own.
 std::vector<Section> SoundFile() {
   auto library = [](const std::string& msg, const std::string& angle) {
-    return std::vector<Key>{{"MSG", msg},    {"ANGLE", angle}, {"XRELPOS", "10"},
-                            {"YRELPOS", "-10"}, {"FONT", "3"},    {"FNTSZ", "80"},
-                            {"FNTSHD", "40"},   {"OUTLINE", "0"}};
+    return std::vector<Key>{{"MSG", msg},  {"ANGLE", angle}, {"XRELPOS", "10"}, {"YRELPOS", "-10"},
+                            {"FONT", "3"}, {"FNTSZ", "80"},  {"FNTSHD", "40"},  {"OUTLINE", "0"}};
   };
   auto tab = [&](const std::string& only, const std::string& list, const std::string& msg) {
     std::vector<Key> keys = {{"ONLYPAGECHECK", only}, {"LIST", list}};
@@ -50,9 +49,18 @@ std::vector<Section> SoundFile() {
   };
   std::vector<Section> file = {
       {"LAYOUT",
-       {{"PAGECOUNT", "2"}, {"SOURCEPAPER", "2"}, {"BORDER", "1"}, {"LINE", "1"},
-        {"BINDCHK", "1"}, {"BINDSIZE", "10"}, {"BINDDIR", "1"}, {"WM1CHK", "1"},
-        {"WM2CHK", "1"}, {"WM3CHK", "1"}, {"WM4CHK", "1"}, {"WM5CHK", "1"},
+       {{"PAGECOUNT", "2"},
+        {"SOURCEPAPER", "2"},
+        {"BORDER", "1"},
+        {"LINE", "1"},
+        {"BINDCHK", "1"},
+        {"BINDSIZE", "10"},
+        {"BINDDIR", "1"},
+        {"WM1CHK", "1"},
+        {"WM2CHK", "1"},
+        {"WM3CHK", "1"},
+        {"WM4CHK", "1"},
+        {"WM5CHK", "1"},
         {"OWNER", "edited by hand"}}},
       {"WM1", library(kSecret, "45")},
       {"WM2", library("Draft", "-30")},
@@ -161,7 +169,8 @@ const Case kCases[] = {
     {"Wm1Check5", Edited({{"LAYOUT", "WM1CHK", "5"}})},
     {"Msg300Bytes",
      Edited({{"WM1", "MSG", std::string(300, 'M')}, {"TAB1", "MSG", std::string(300, 'M')}})},
-    {"Msg300BytesOfHangul", Edited({{"WM2", "MSG", [] {
+    {"Msg300BytesOfHangul", Edited({{"WM2", "MSG",
+                                     [] {
                                        std::string s;
                                        while (s.size() < 300) s += kSecret;
                                        return s;
@@ -169,7 +178,10 @@ const Case kCases[] = {
     {"MsgInvalidCp949",
      Edited({{"WM1", "MSG", "\x80\xff\xc7 \xfe\xfe\xb0"}, {"WM2", "MSG", "Draft\xb0"}})},
     {"NulBytes", Edited({{"WM2", "MSG", std::string("Dr\0aft", 6)},
-                         {"LAYOUT", "PAGECOUNT", std::string("3\0" "7", 3)},
+                         {"LAYOUT", "PAGECOUNT",
+                          std::string("3\0"
+                                      "7",
+                                      3)},
                          {"Extra", std::string("Nul\0Key", 7), std::string("a\0b", 3)}})},
     {"MegabyteLine", Edited({{"Extra", "Long", std::string(1 << 20, 'L')},
                              {"WM2", "MSG", std::string(1 << 20, 'D')}})},
@@ -216,9 +228,9 @@ TEST_P(BadSettingsTest, OpensSaneSavesAndKeepsForeignLines) {
     RunAndCheck(path);
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_EQ(ReadAll(path + "/inside"), "x");
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir.path().toStdString()),
-                            fs::directory_iterator{}),
-              1)
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(m_dir.path().toStdString()), fs::directory_iterator{}),
+        1)
         << "something was left beside the folder";
     return;
   }
@@ -267,11 +279,13 @@ TEST(ForeignLinesTest, FindsALostLineAndIgnoresOwnedOnes) {
   const std::vector<std::string> foreign = hardening::ForeignLines(file);
   EXPECT_EQ(foreign, (std::vector<std::string>{"; c\n", "[LAYOUT]\n", "OTHER=1\n", "[LAYOUT]\n",
                                                "PAGECOUNT=2\n", "[X]\n", "A=1"}));
-  EXPECT_EQ(hardening::MissingLine(foreign, "; c\n[LAYOUT]\nPAGECOUNT=5\nOTHER=1\n[LAYOUT]\n"
-                                            "PAGECOUNT=2\n[X]\nA=1\r\n[TAB1]\n"),
+  EXPECT_EQ(hardening::MissingLine(foreign,
+                                   "; c\n[LAYOUT]\nPAGECOUNT=5\nOTHER=1\n[LAYOUT]\n"
+                                   "PAGECOUNT=2\n[X]\nA=1\r\n[TAB1]\n"),
             "");
-  EXPECT_NE(hardening::MissingLine(foreign, "; c\n[LAYOUT]\nOTHER=1 \n[LAYOUT]\nPAGECOUNT=2\n"
-                                            "[X]\nA=1\n"),
+  EXPECT_NE(hardening::MissingLine(foreign,
+                                   "; c\n[LAYOUT]\nOTHER=1 \n[LAYOUT]\nPAGECOUNT=2\n"
+                                   "[X]\nA=1\n"),
             "");
   EXPECT_NE(hardening::MissingLine(foreign, "; c\n[LAYOUT]\nOTHER=1\n[X]\nA=1\n"), "");
 }

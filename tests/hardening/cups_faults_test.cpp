@@ -131,7 +131,7 @@ class CupsFaultTest : public testing::TestWithParam<Case> {
   }
 
   std::shared_ptr<HookedSpooler> m_spooler = std::make_shared<HookedSpooler>();
-  std::string m_uri;  // beta's device, for putting it back
+  std::string m_uri;       // beta's device, for putting it back
   pid_t m_restarted = -1;  // the scheduler once restarted by this test
 
  protected:
@@ -170,9 +170,7 @@ const Case kCases[] = {
     {"SchedulerStoppedBeforeSet", [](CupsFaultTest& t) { t.StopScheduler(); },
      [](CupsFaultTest& t) { t.RestartScheduler(); }},
     {"SchedulerStoppedBetweenTheTwoJobs",
-     [](CupsFaultTest& t) {
-       t.m_spooler->afterJob = [&t] { t.StopScheduler(); };
-     },
+     [](CupsFaultTest& t) { t.m_spooler->afterJob = [&t] { t.StopScheduler(); }; },
      [](CupsFaultTest& t) { t.RestartScheduler(); }},
     // A scheduler that takes connections and never answers: Set ends by the
     // send bound instead of hanging.
@@ -183,13 +181,24 @@ const Case kCases[] = {
        ASSERT_EQ(kill(t.m_restarted, SIGSTOP), 0);
      },
      [](CupsFaultTest& t) { ASSERT_EQ(kill(t.m_restarted, SIGCONT), 0); }},
-    {"QueueDisabled", [](CupsFaultTest& t) { ASSERT_EQ(t.Admin({"cupsdisable", "beta"}), 0); },
-     [](CupsFaultTest& t) { ASSERT_EQ(t.Admin({"cupsenable", "beta"}), 0); }},
+    {"QueueDisabled",
+     [](CupsFaultTest& t) {
+       ASSERT_EQ(t.Admin({"cupsdisable", "beta"}), 0);
+     },
+     [](CupsFaultTest& t) {
+       ASSERT_EQ(t.Admin({"cupsenable", "beta"}), 0);
+     }},
     {"QueueRejectingJobs",
-     [](CupsFaultTest& t) { ASSERT_EQ(t.Admin({"cupsreject", "beta"}), 0); },
-     [](CupsFaultTest& t) { ASSERT_EQ(t.Admin({"cupsaccept", "beta"}), 0); }},
+     [](CupsFaultTest& t) {
+       ASSERT_EQ(t.Admin({"cupsreject", "beta"}), 0);
+     },
+     [](CupsFaultTest& t) {
+       ASSERT_EQ(t.Admin({"cupsaccept", "beta"}), 0);
+     }},
     {"PrinterRemovedAfterStart",
-     [](CupsFaultTest& t) { ASSERT_EQ(t.Admin({"lpadmin", "-x", "beta"}), 0); },
+     [](CupsFaultTest& t) {
+       ASSERT_EQ(t.Admin({"lpadmin", "-x", "beta"}), 0);
+     },
      [](CupsFaultTest& t) {
        ASSERT_EQ(t.Admin({"lpadmin", "-p", "beta", "-E", "-v", t.m_uri}), 0);
      }},

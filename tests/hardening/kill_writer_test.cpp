@@ -111,8 +111,8 @@ TEST(KillWriterTest, FileIsTheOldOrTheNewStateAfterEveryKill) {
     } else if (now == b) {
       ++sawB;
     } else {
-      FAIL() << "after kill " << k << " the file is neither state: " << now.size()
-             << " bytes (a " << a.size() << ", b " << b.size() << ")";
+      FAIL() << "after kill " << k << " the file is neither state: " << now.size() << " bytes (a "
+             << a.size() << ", b " << b.size() << ")";
     }
     // A killed save may leave its temporary file; it is never the settings file.
     for (const auto& e : fs::directory_iterator(scratch.path())) {

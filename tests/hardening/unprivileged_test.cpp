@@ -76,14 +76,13 @@ TEST_P(UnprivilegedTest, RunsAndLeavesWhatItMayNotWrite) {
   const auto before = Listing(folder);
 
   std::string output;
-  const int status = hardening::Run(
-      {HARDENING_WIZARD_CHILD, path, std::to_string(kNobody)},
-      {{"HOME", scratch / "home"},
-       {"XDG_CONFIG_HOME", scratch / "home/.config"},
-       {"XDG_CACHE_HOME", scratch / "home/.cache"},
-       {"XDG_RUNTIME_DIR", scratch / "runtime"},
-       {"QT_QPA_PLATFORM", "offscreen"}},
-      &output);
+  const int status = hardening::Run({HARDENING_WIZARD_CHILD, path, std::to_string(kNobody)},
+                                    {{"HOME", scratch / "home"},
+                                     {"XDG_CONFIG_HOME", scratch / "home/.config"},
+                                     {"XDG_CACHE_HOME", scratch / "home/.cache"},
+                                     {"XDG_RUNTIME_DIR", scratch / "runtime"},
+                                     {"QT_QPA_PLATFORM", "offscreen"}},
+                                    &output);
   EXPECT_EQ(status, 0) << output;
 
   const auto after = Listing(folder);

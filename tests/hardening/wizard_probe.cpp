@@ -76,13 +76,12 @@ void CheckLayoutPage(CWizardDlg& d, Checker& c) {
   c.Radios("binding edge", page, {ids::kLongEdge, ids::kShortEdge});
   c.InRange("binding check", page.IsDlgButtonChecked(ids::kBindingCheck), 0, 1);
   for (int k = 0; k < 5; ++k)
-    c.InRange("use check " + std::to_string(k + 1), page.IsDlgButtonChecked(ids::kUseWatermark1 + k),
-              0, 1);
+    c.InRange("use check " + std::to_string(k + 1),
+              page.IsDlgButtonChecked(ids::kUseWatermark1 + k), 0, 1);
   const std::string size = page.GetDlgItemText(ids::kBindingSize);
   if (!size.empty()) {
-    if (size.size() > 2 || !std::all_of(size.begin(), size.end(), [](unsigned char ch) {
-          return std::isdigit(ch) != 0;
-        })) {
+    if (size.size() > 2 || !std::all_of(size.begin(), size.end(),
+                                        [](unsigned char ch) { return std::isdigit(ch) != 0; })) {
       c.problems.push_back("binding size field shows \"" + size + "\"");
     } else {
       c.InRange("binding size field", std::stoi(size), 0, layout::kMaxBindingSize);
@@ -232,15 +231,14 @@ std::string Upper(std::string_view s) {
 
 const std::set<std::string>& OwnedKeys(const std::string& section) {
   static const std::set<std::string> none;
-  static const std::set<std::string> layoutKeys = {
-      "PAGECOUNT", "SOURCEPAPER", "BORDER", "LINE",   "BINDCHK", "BINDSIZE",
-      "BINDDIR",   "WM1CHK",      "WM2CHK", "WM3CHK", "WM4CHK",  "WM5CHK"};
+  static const std::set<std::string> layoutKeys = {"PAGECOUNT", "SOURCEPAPER", "BORDER",  "LINE",
+                                                   "BINDCHK",   "BINDSIZE",    "BINDDIR", "WM1CHK",
+                                                   "WM2CHK",    "WM3CHK",      "WM4CHK",  "WM5CHK"};
   static const std::set<std::string> libraryKeys = {"MSG",  "ANGLE", "XRELPOS", "YRELPOS",
                                                     "FONT", "FNTSZ", "FNTSHD",  "OUTLINE"};
-  static const std::set<std::string> tabKeys = {"ONLYPAGECHECK", "LIST",  "MSG",
-                                                "ANGLE",         "XRELPOS", "YRELPOS",
-                                                "FONT",          "FNTSZ", "FNTSHD",
-                                                "OUTLINE"};
+  static const std::set<std::string> tabKeys = {"ONLYPAGECHECK", "LIST",    "MSG",  "ANGLE",
+                                                "XRELPOS",       "YRELPOS", "FONT", "FNTSZ",
+                                                "FNTSHD",        "OUTLINE"};
   if (section == "LAYOUT") return layoutKeys;
   for (int i = 1; i <= settings::kLibraryCapacity; ++i)
     if (section == "WM" + std::to_string(i)) return libraryKeys;

@@ -3,11 +3,11 @@
 // and through the controls. Each picture is checked at a few pixels of the
 // preview's inside; with VARNEL_SCREENSHOT_DIR set, it is also written there
 // as docs/screenshots/main-<name>.png would hold it.
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
-#include <QAbstractButton>
 #include <QPixmap>
 #include <QTest>
 #include <cstdlib>
@@ -52,15 +52,15 @@ class ScreenshotTest : public apptest::WizardTest {
     const char* dir = std::getenv("VARNEL_SCREENSHOT_DIR");
     if (name && dir) {
       QDir().mkpath(QString::fromLocal8Bit(dir));
-      const QString file = QDir(QString::fromLocal8Bit(dir)).filePath(
-          QStringLiteral("main-%1.png").arg(QString::fromLatin1(name)));
+      const QString file =
+          QDir(QString::fromLocal8Bit(dir))
+              .filePath(QStringLiteral("main-%1.png").arg(QString::fromLatin1(name)));
       EXPECT_TRUE(shot.dialog.save(file)) << file.toStdString();
     }
     return shot;
   }
 
  protected:
-
   static void Choose(CWizardDlg& d, int id, int index) {
     dlg::ComboBox* combo = d.m_layoutPage.GetComboBox(id);
     ASSERT_LT(index, combo->count());
@@ -95,12 +95,12 @@ TEST_F(ScreenshotTest, OnePagePerSheet) {
     const Shot s = Grab(d, "1-page");
     ASSERT_EQ(s.inside.size(), QSize(262, 203));
     EXPECT_EQ(s.dialog.size(), QSize(497, 395));
-    EXPECT_EQ(s.At(20, 100), kBlack);   // the control's black beside the sheet
-    EXPECT_EQ(s.At(131, 4), kWhite);    // the sheet above the cell
-    EXPECT_EQ(s.At(61, 100), kWhite);   // no frame around the one page
-    EXPECT_EQ(s.At(100, 12), kBlack);   // the first text line
-    EXPECT_EQ(s.At(100, 14), kWhite);   // between two lines
-    EXPECT_EQ(GreyPixels(s), 0);        // no watermark
+    EXPECT_EQ(s.At(20, 100), kBlack);  // the control's black beside the sheet
+    EXPECT_EQ(s.At(131, 4), kWhite);   // the sheet above the cell
+    EXPECT_EQ(s.At(61, 100), kWhite);  // no frame around the one page
+    EXPECT_EQ(s.At(100, 12), kBlack);  // the first text line
+    EXPECT_EQ(s.At(100, 14), kWhite);  // between two lines
+    EXPECT_EQ(GreyPixels(s), 0);       // no watermark
   });
 }
 
@@ -109,9 +109,9 @@ TEST_F(ScreenshotTest, FourPagesWithBoxFrame) {
   Run([](CWizardDlg& d) {
     ASSERT_EQ(d.m_preview.m_nPagesPerSheet, 4);
     const Shot s = Grab(d, "4-box");
-    EXPECT_EQ(s.At(61, 50), kBlack);    // left edge of the first cell's box
-    EXPECT_EQ(s.At(131, 7), kWhite);    // the gap between the two top boxes
-    EXPECT_EQ(s.At(131, 50), kWhite);   // no divider: boxes, not a border
+    EXPECT_EQ(s.At(61, 50), kBlack);   // left edge of the first cell's box
+    EXPECT_EQ(s.At(131, 7), kWhite);   // the gap between the two top boxes
+    EXPECT_EQ(s.At(131, 50), kWhite);  // no divider: boxes, not a border
   });
 }
 
