@@ -135,7 +135,9 @@ TEST_F(WizardTest, WithoutPrintersTheComboKeepsItsTemplateItem) {
     EXPECT_TRUE(opened);
     const auto& shown = dlg::TestSeam::Messages();
     ASSERT_EQ(shown.size(), noMemory ? 1u : 0u);
-    if (noMemory) EXPECT_EQ(shown[0].text, "Not enough memory...");
+    if (noMemory) {
+      EXPECT_EQ(shown[0].text, "Not enough memory...");
+    }
   }
 }
 
