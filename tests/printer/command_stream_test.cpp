@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "sample_watermark.h"
+
 namespace varnel {
 namespace {
 
 const std::string kEsc = "\x1b";
 // Three Hangul syllables in code page 949: 가나다.
-const std::string kThreeSyllables = "\xb0\xa1\xb3\xaa\xb4\xd9";
+using testing_values::kThreeSyllables;
+using testing_values::Watermark;
 
 TEST(ResetStream, IsTheFixed26Bytes) {
   const std::string reset = ResetStream();
@@ -58,18 +61,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LayoutString, WorkedExampleIs21Bytes) {
   EXPECT_EQ(LayoutString({2, 1, 0, 2, 1, 0, 10}).size(), 21u);
-}
-
-SlotValues Watermark(std::string text) {
-  SlotValues wm;
-  wm.m_nSelection = 1;
-  wm.m_strText = std::move(text);
-  wm.m_nFontId = 20;
-  wm.m_nFontSize = 100;
-  wm.m_nAngle = 45;
-  wm.m_nShadeLevel = 30;
-  wm.m_bUse = 1;
-  return wm;
 }
 
 TEST(WatermarkCommand, WorkedExampleByteForByte) {

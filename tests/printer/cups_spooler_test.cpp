@@ -12,6 +12,7 @@
 #include "command_stream.h"
 #include "printer_list.h"
 #include "private_cups.h"
+#include "sample_watermark.h"
 #include "send_documents.h"
 
 namespace varnel {
@@ -21,19 +22,8 @@ using namespace std::chrono_literals;
 using fixture::PrivateCups;
 
 const std::string kEsc = "\x1b";
-const std::string kThreeSyllables = "\xb0\xa1\xb3\xaa\xb4\xd9";  // 가나다
-
-SlotValues Watermark(std::string text) {
-  SlotValues wm;
-  wm.m_nSelection = 1;
-  wm.m_strText = std::move(text);
-  wm.m_nFontId = 20;
-  wm.m_nFontSize = 100;
-  wm.m_nAngle = 45;
-  wm.m_nShadeLevel = 30;
-  wm.m_bUse = 1;
-  return wm;
-}
+using testing_values::kThreeSyllables;
+using testing_values::Watermark;
 
 SetInputs WorkedExample() {
   SetInputs in;
