@@ -70,7 +70,7 @@ TEST(SendDocuments, NoDocumentsIsSuccess) {
 // UTF-8 source text to code page 949 bytes, by the C library, as a check
 // independent of the literals in the code.
 std::string ToCp949(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP949", "UTF-8");
+  iconv_t cd = iconv_open("UHC", "UTF-8");  // the C library's name for the Windows code page 949
   EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
   std::string in = utf8, out(utf8.size() * 2, '\0');
   char* src = in.data();
