@@ -22,6 +22,7 @@
 #include "cp949.h"
 #include "data_exchange.h"
 #include "dialog_units.h"
+#include "edit_validator.h"
 #include "face_substitutions.h"
 #include "list_box.h"
 #include "tab_control.h"
@@ -327,7 +328,7 @@ void Dialog::SetDlgItemText(int id, std::string_view text) {
   if (!c) return;
   const QString t = FromCp949(text);
   if (auto* e = qobject_cast<QLineEdit*>(c->widget)) {
-    e->setText(t);  // the platform notifies even for the same text
+    EditValidator::SetProgramText(e, t);
     return;
   }
   SetWindowTextIfChanged(c->widget, t, !(c->style & Style::NoPrefix));

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "control_factory.h"
+#include "edit_validator.h"
 
 namespace dlg {
 
@@ -25,7 +26,7 @@ QString WindowText(const QWidget* control) {
 
 void SetWindowTextIfChanged(QWidget* control, const QString& text, bool prefix) {
   if (auto* e = qobject_cast<QLineEdit*>(control)) {
-    if (e->text() != text) e->setText(text);
+    if (e->text() != text) EditValidator::SetProgramText(e, text);
     return;
   }
   if (auto* c = qobject_cast<QComboBox*>(control)) {

@@ -10,6 +10,7 @@
 
 #include "dialog/check_box.h"
 #include "dialog/combo_box.h"
+#include "dialog/cp949.h"
 #include "dialog/list_box.h"
 #include "dialog/test_seam.h"
 #include "exchange_dialog.h"
@@ -148,6 +149,24 @@ TEST_F(Exchange, TextLimitCountsCodePage949Bytes) {
             QStringLiteral("Please enter no more than 5 characters."));
   EXPECT_EQ(dialog.focusWidget(), edit);
   EXPECT_EQ(edit->selectedText(), QString::fromUtf8("가나다"));
+}
+
+// A text the program made longer than the limit (a hand-edited name) is
+// shown whole; the user may shorten it but not make it longer.
+TEST_F(Exchange, AnOverLongTextFromTheProgramCanBeShortenedButNotLengthened) {
+  dialog.m_maxChars = 5;
+  dialog.UpdateData(false);
+  QLineEdit* edit = dialog.GetEdit(1003);
+  edit->setFocus();
+  dialog.SetDlgItemText(1003, dlg::ToCp949(QString::fromUtf8("가나다")));  // 6 bytes
+  ASSERT_EQ(edit->text(), QString::fromUtf8("가나다"));
+  edit->end(false);
+  Type(edit, QStringLiteral("x"));
+  EXPECT_EQ(edit->text(), QString::fromUtf8("가나다"));
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(edit->text(), QString::fromUtf8("가나"));
+  Type(edit, QStringLiteral("ab"));
+  EXPECT_EQ(edit->text(), QString::fromUtf8("가나a"));
 }
 
 TEST_F(Exchange, CheckValuesOutsideTheRangeBecomeClearWhenWritten) {
