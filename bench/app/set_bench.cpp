@@ -11,9 +11,6 @@
 // default of batching those writes (30 s) before the queue is made, to show
 // how much of every figure is the scheduler's own bookkeeping.
 #include <benchmark/benchmark.h>
-#include <cups/cups.h>  // only for the bare floor (b)
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <dirent.h>
 #include <signal.h>
@@ -39,6 +36,7 @@
 #include "res/resource_ids.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
+#include "submit_floors.h"
 
 namespace {
 
@@ -50,31 +48,6 @@ std::vector<std::string> g_files;  // the same bytes for lp
 std::map<std::string, std::vector<double>> g_ms;
 
 // lp with an argument vector, no shell.
-bool RunLp(const std::string& file) {
-  const char* argv[] = {"lp",         "-d",   kQueue, "-o", "raw", "-t", "Halvey Command",
-                        file.c_str(), nullptr};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (!freopen("/dev/null", "w", stdout)) _exit(126);
-    execvp(argv[0], const_cast<char* const*>(argv));
-    _exit(127);
-  }
-  int status = 0;
-  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
-}
-
-bool BareSubmit(const std::string& doc) {
-  const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, kQueue, "Halvey Command", 0, nullptr);
-  if (job <= 0) return false;
-  if (cupsStartDocument(CUPS_HTTP_DEFAULT, kQueue, job, "Halvey Command", CUPS_FORMAT_RAW, 1) !=
-      HTTP_STATUS_CONTINUE) {
-    return false;
-  }
-  const bool wrote =
-      cupsWriteRequestData(CUPS_HTTP_DEFAULT, doc.data(), doc.size()) == HTTP_STATUS_CONTINUE;
-  return cupsFinishDocument(CUPS_HTTP_DEFAULT, kQueue) < IPP_STATUS_REDIRECTION_OTHER_SITE && wrote;
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -82,13 +55,13 @@ varnel::fixture::PrivateCups* g_cups = nullptr;
 
 bool SevenLpRuns() {
   for (const std::string& f : g_files)
-    if (!RunLp(f)) return false;
+    if (!bench::RunLp(kQueue, f)) return false;
   return true;
 }
 
 bool SevenBareSubmissions() {
   for (const std::string& d : g_docs)
-    if (!BareSubmit(d)) return false;
+    if (!bench::BareSubmit(kQueue, d)) return false;
   return true;
 }
 

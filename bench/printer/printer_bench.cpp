@@ -3,9 +3,6 @@
 // command a user would pick instead, and (b) by bare libcups calls, the floor.
 // Each iteration ends when the scheduler has accepted the last job.
 #include <benchmark/benchmark.h>
-#include <cups/cups.h>  // only for the bare floor (b)
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +13,7 @@
 #include "cups_spooler.h"
 #include "private_cups.h"
 #include "send_documents.h"
+#include "submit_floors.h"
 
 namespace {
 
@@ -57,38 +55,13 @@ Setup& Shared() {
 }
 
 // lp with an argument vector, no shell.
-bool RunLp(const std::string& file) {
-  const char* argv[] = {"lp",         "-d",   kQueue, "-o", "raw", "-t", "Halvey Command",
-                        file.c_str(), nullptr};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    freopen("/dev/null", "w", stdout);
-    execvp(argv[0], const_cast<char* const*>(argv));
-    _exit(127);
-  }
-  int status = 0;
-  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
-}
-
-bool BareSubmit(const std::string& doc) {
-  const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, kQueue, "Halvey Command", 0, nullptr);
-  if (job <= 0) return false;
-  if (cupsStartDocument(CUPS_HTTP_DEFAULT, kQueue, job, "Halvey Command", CUPS_FORMAT_RAW, 1) !=
-      HTTP_STATUS_CONTINUE) {
-    return false;
-  }
-  const bool wrote =
-      cupsWriteRequestData(CUPS_HTTP_DEFAULT, doc.data(), doc.size()) == HTTP_STATUS_CONTINUE;
-  return cupsFinishDocument(CUPS_HTTP_DEFAULT, kQueue) < IPP_STATUS_REDIRECTION_OTHER_SITE && wrote;
-}
 
 void BM_SevenLpRuns(benchmark::State& state) {
   Setup& s = Shared();
   if (!s.ok) return state.SkipWithError("no private scheduler");
   for (auto _ : state) {
     for (const std::string& f : s.files) {
-      if (!RunLp(f)) return state.SkipWithError("lp failed");
+      if (!bench::RunLp(kQueue, f)) return state.SkipWithError("lp failed");
     }
   }
 }
@@ -98,7 +71,7 @@ void BM_SevenBareSubmissions(benchmark::State& state) {
   if (!s.ok) return state.SkipWithError("no private scheduler");
   for (auto _ : state) {
     for (const std::string& d : s.docs) {
-      if (!BareSubmit(d)) return state.SkipWithError("bare submission failed");
+      if (!bench::BareSubmit(kQueue, d)) return state.SkipWithError("bare submission failed");
     }
   }
 }
