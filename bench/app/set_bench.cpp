@@ -5,11 +5,11 @@
 // pick instead, and (b) seven bare libcups submissions of the same bytes, the
 // floor. Each iteration ends when the scheduler has accepted the last job.
 //
-// --scheduler-default-writes: the private scheduler is configured to write
-// (and sync) its state files at once after every change of a job
-// (DirtyCleanInterval 0); with this flag it is switched back to the CUPS
-// default of batching those writes (30 s) before the queue is made, to show
-// how much of every figure is the scheduler's own bookkeeping.
+// The scheduler runs as CUPS ships it, batching the writes of its state files
+// (DirtyCleanInterval 30). --scheduler-immediate-writes keeps the test
+// fixture's own setting instead, which writes and syncs them after every
+// change of a job (DirtyCleanInterval 0) and so shows how much of every
+// figure is the scheduler's bookkeeping.
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
@@ -171,10 +171,10 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  bool defaultWrites = false;
+  bool defaultWrites = true;
   for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "--scheduler-default-writes") {
-      defaultWrites = true;
+    if (std::string(argv[i]) == "--scheduler-immediate-writes") {
+      defaultWrites = false;
       for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
       --argc;
       break;
