@@ -6,18 +6,35 @@
 namespace dlg {
 namespace {
 // "windows-949" is the Unified Hangul Code that the model's bytes are in;
-// ICU's "CP949" is IBM's variant and maps some bytes differently.
+// ICU's other name for code page 949 is IBM's variant, which maps some bytes
+// differently.
 constexpr const char* kCodec = "windows-949";
+
+// Opening a converter costs ten times a short conversion, and every list row,
+// label and keystroke converts: one converter of each kind serves every call,
+// its state reset after each, so that a text ending in half a character
+// reads exactly as with a fresh converter and never reaches the next text.
+QStringDecoder& Decoder() {
+  thread_local QStringDecoder decoder(kCodec);
+  return decoder;
+}
+QStringEncoder& Encoder() {
+  thread_local QStringEncoder encoder(kCodec);
+  return encoder;
+}
 }  // namespace
 
 QString FromCp949(std::string_view bytes) {
-  QStringDecoder decoder(kCodec);
-  return decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+  QStringDecoder& decoder = Decoder();
+  QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+  decoder.resetState();
+  return text;
 }
 
 std::string ToCp949(const QString& text) {
-  QStringEncoder encoder(kCodec);
+  QStringEncoder& encoder = Encoder();
   const QByteArray bytes = encoder.encode(text);
+  encoder.resetState();
   return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
