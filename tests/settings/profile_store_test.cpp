@@ -68,8 +68,12 @@ TEST_F(ProfileStoreTest, IntValuesByTheRulesOfGetPrivateProfileInt) {
       {"V=+8", 9, 8},
       {"V=\"-5\"", 9, -5},
       {"V=''", 9, 9},
-      {"V=99999999999", 9, INT_MAX},
-      {"V=-99999999999", 9, INT_MIN},
+      {"V=4294967296", 9, 0},  // the digits wrap to 32 bits
+      {"V=4294967295", 9, -1},
+      {"V=4294967251", 9, -45},
+      {"V=99999999999", 9, 1215752191},
+      {"V=-99999999999", 9, -1215752191},
+      {"V=2147483647", 9, INT_MAX},
       {"  v  =  4", 9, 4},
   };
   for (const IntRow& r : rows) {
@@ -265,7 +269,7 @@ TEST_F(ProfileStoreTest, HandEditedFileRoundTripKeepsEveryUnrelatedLine) {
     WriteProfileString("TAB2", "LIST", "0", ini);
   }
   std::string expected = original;
-  expected.replace(expected.find("PageCount = 2"), 13, "PageCount = 3");
+  expected.replace(expected.find("PageCount = 2"), 13, "PageCount =3");
   expected.replace(expected.find("ANGLE=-45\r\n"), 11, "ANGLE=30\r\n");
   expected.insert(expected.find("ANGLE=12\r\n") + 10, "FNTSZ=60\r\n");
   expected.replace(expected.find("ONLYPAGECHECK=1"), 15, "ONLYPAGECHECK=0\r\n");
