@@ -283,6 +283,96 @@ TEST_F(ProfileStoreTest, HandEditedFileRoundTripKeepsEveryUnrelatedLine) {
   EXPECT_EQ(GetProfileString("wm1", "MSG", ini), "\xB4\xEB\xBF\xDC\xBA\xF1");
 }
 
+// UTF-16LE code units of `text`, as a file holds them.
+std::string Utf16(std::u16string_view text) {
+  std::string bytes;
+  for (char16_t u : text) {
+    bytes += static_cast<char>(u & 0xFF);
+    bytes += static_cast<char>(u >> 8);
+  }
+  return bytes;
+}
+
+const std::string kHangul = "\xB4\xEB\xBF\xDC\xBA\xF1";  // 대외비 in code page 949
+
+// The same settings in each encoding a user's file can have: what the program
+// reads, and the exact bytes after it changes one key and adds a section.
+TEST_F(ProfileStoreTest, EachEncodingIsReadAndWrittenBackInItself) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string wm1;      // WM1 MSG as read
+    std::string wm3;      // WM3 MSG as read
+    std::string written;  // after PAGECOUNT=5 and WM2 MSG = kHangul
+  };
+  const std::string bom16 = "\xFF\xFE";
+  const Case cases[] = {
+      {"code page 949",
+       "[LAYOUT]\r\nPAGECOUNT=3\r\n[WM1]\r\nMSG=" + kHangul + "\r\n[WM3]\r\nMSG=x\r\n", kHangul,
+       "x",
+       "[LAYOUT]\r\nPAGECOUNT=5\r\n[WM1]\r\nMSG=" + kHangul +
+           "\r\n[WM3]\r\nMSG=x\r\n\r\n[WM2]\r\nMSG=" + kHangul + "\r\n"},
+      // UTF-8 without a mark: its bytes as they are, also those that are not code page 949.
+      {"UTF-8", "[LAYOUT]\nPAGECOUNT=3\n[WM1]\nMSG=Caf\xC3\xA9\n[WM3]\nMSG=\xF0\x9F\x98\x80\n",
+       "Caf\xC3\xA9", "\xF0\x9F\x98\x80",
+       "[LAYOUT]\nPAGECOUNT=5\n[WM1]\nMSG=Caf\xC3\xA9\n[WM3]\nMSG=\xF0\x9F\x98\x80\n\n[WM2]\nMSG=" +
+           kHangul + "\n"},
+      // With a mark: skipped when reading, kept when writing.
+      {"UTF-8 with mark", "\xEF\xBB\xBF[LAYOUT]\r\nPAGECOUNT=3\r\n[WM1]\r\nMSG=Caf\xC3\xA9\r\n",
+       "Caf\xC3\xA9", "",
+       "\xEF\xBB\xBF[LAYOUT]\r\nPAGECOUNT=5\r\n[WM1]\r\nMSG=Caf\xC3\xA9\r\n\r\n[WM2]\r\nMSG=" +
+           kHangul + "\r\n"},
+      // UTF-16LE: given as code page 949, "?" for what it cannot hold (one per
+      // character, also for a surrogate pair or a lone surrogate); written in
+      // UTF-16LE, the lines nobody wrote with their own code units.
+      {"UTF-16LE",
+       bom16 +
+           Utf16(
+               u"[LAYOUT]\r\nPAGECOUNT=3\r\n[WM1]\r\nMSG=대외비\r\n[WM3]\r\nMSG=Büro😀\xD800!\r\n"),
+       kHangul,
+       "B?ro?"
+       "?!",
+       bom16 +
+           Utf16(u"[LAYOUT]\r\nPAGECOUNT=5\r\n[WM1]\r\nMSG=대외비\r\n[WM3]\r\nMSG=Büro😀\xD800!\r\n"
+                 u"\r\n[WM2]\r\nMSG=대외비\r\n")},
+      {"UTF-16LE, CR and LF, no last line end",
+       bom16 + Utf16(u"[LAYOUT]\rPAGECOUNT=3\n[WM1]\rMSG=대외비"), kHangul, "",
+       bom16 + Utf16(u"[LAYOUT]\rPAGECOUNT=5\n[WM1]\rMSG=대외비\r\r[WM2]\rMSG=대외비\r")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings::DropProfileCache();
+    WriteBytes(ini, c.file);
+    EXPECT_EQ(GetProfileInt("LAYOUT", "PAGECOUNT", 0, ini), 3);
+    EXPECT_EQ(GetProfileString("WM1", "MSG", ini), c.wm1);
+    EXPECT_EQ(GetProfileString("WM3", "MSG", ini), c.wm3);
+    {
+      ProfileGroup save(ini);
+      WriteProfileString("LAYOUT", "PAGECOUNT", "5", ini);
+      WriteProfileString("WM1", "MSG", c.wm1, ini);  // what was read: no change
+      if (!c.wm3.empty()) WriteProfileString("WM3", "MSG", c.wm3, ini);
+      WriteProfileString("WM2", "MSG", kHangul, ini);
+    }
+    EXPECT_EQ(ReadBytes(ini), c.written);
+    settings::DropProfileCache();
+    EXPECT_EQ(GetProfileInt("LAYOUT", "PAGECOUNT", 0, ini), 5);
+    EXPECT_EQ(GetProfileString("WM1", "MSG", ini), c.wm1);
+    EXPECT_EQ(GetProfileString("WM2", "MSG", ini), kHangul);
+  }
+}
+
+// A key of a UTF-16LE file that the program writes is converted from code
+// page 949; an invalid byte of what it writes becomes "?".
+TEST_F(ProfileStoreTest, AWrittenLineOfAUtf16FileIsConverted) {
+  WriteBytes(ini, "\xFF\xFE" + Utf16(u"[WM1]\r\nMSG=Büro\r\nANGLE=1\r\n"));
+  EXPECT_TRUE(WriteProfileString("WM1", "MSG", "B\xA9\xA1r\x81", ini));  // æ, then half a character
+  EXPECT_EQ(ReadBytes(ini), "\xFF\xFE" + Utf16(u"[WM1]\r\nMSG=Bær?\r\nANGLE=1\r\n"));
+  EXPECT_TRUE(WriteProfileString("WM1", "ANGLE", "-45", ini));
+  settings::DropProfileCache();
+  EXPECT_EQ(GetProfileString("WM1", "MSG", ini), "B\xA9\xA1r?");
+  EXPECT_EQ(GetProfileInt("WM1", "ANGLE", 0, ini), -45);
+}
+
 TEST_F(ProfileStoreTest, AMissingFolderIsAFailedWriteThatChangesNothing) {
   const std::string lost = dir.File("no/such/folder/varini");
   const auto s0 = GetProfileStats();
