@@ -2,11 +2,14 @@
 // atomic replacement and failed writes (permission checks run unprivileged).
 #include "settings/profile_store.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +127,41 @@ TEST_F(ProfileStoreTest, ReplaceKeepsPermissionsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(e.path().filename(), "varini");
   }
   EXPECT_EQ(entries, 1);
+}
+
+// A save killed half-way leaves its temporary file ".varini.XXXXXX" beside the
+// file; the next save removes such files, but none that a running save holds
+// (locked), and nothing of any other name.
+TEST_F(ProfileStoreTest, ASaveRemovesTheTemporaryFilesOfKilledSaves) {
+  WriteBytes(ini, "[A]\nK=1\n");
+  const std::vector<std::string> stale = {".varini.AbC123", ".varini.zzzzzz", ".varini.000000"};
+  const std::vector<std::string> kept = {".varini.AbC12",  ".varini.AbC1234", "varini.AbC123",
+                                         ".other.AbC123",  ".varini.AbC-23",  ".varini.Held12",
+                                         ".varini.Link12", ".varini.Dir123",  "..varini.AbC123"};
+  for (const std::string& name : stale) WriteBytes(dir.File(name), "partial");
+  for (const std::string& name : kept) {
+    if (name == ".varini.Link12") {
+      ASSERT_EQ(::symlink("varini", dir.File(name).c_str()), 0);
+    } else if (name == ".varini.Dir123") {
+      ASSERT_EQ(::mkdir(dir.File(name).c_str(), 0700), 0);
+    } else {
+      WriteBytes(dir.File(name), "other");
+    }
+  }
+  // A save running in another process holds its temporary file locked.
+  const int held = ::open(dir.File(".varini.Held12").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  EXPECT_TRUE(WriteProfileString("A", "K", "2", ini));
+  ::close(held);
+  for (const std::string& name : stale) EXPECT_FALSE(settings_test::Exists(dir.File(name))) << name;
+  for (const std::string& name : kept) {
+    struct stat st;
+    EXPECT_EQ(::lstat(dir.File(name).c_str(), &st), 0) << name;
+  }
+  EXPECT_EQ(ReadBytes(ini), "[A]\nK=2\n");
+  EXPECT_EQ(ReadBytes(dir.File(".varini.Held12")), "other");
 }
 
 TEST_F(ProfileStoreTest, WritingThroughASymbolicLinkReplacesItsTarget) {
@@ -439,20 +477,37 @@ TEST_F(ProfileStorePermissionTest, AReadOnlyFileInAWritableFolderIsLeftAsItIs) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST_F(ProfileStorePermissionTest, AFileInAFolderThatMayNotBeWrittenIsLeftAsItIs) {
-  const std::string original = "[A]\nK=1\n";
-  WriteBytes(ini, original);
+// A shared file that the user may write in a folder that the user may not:
+// no temporary file can be made, so the file is written in place.
+TEST_F(ProfileStorePermissionTest, AWritableFileInAFolderThatMayNotBeWrittenIsWrittenInPlace) {
+  WriteBytes(ini, "[A]\nK=12345\n; kept\n");
   ASSERT_EQ(::chmod(ini.c_str(), 0666), 0);
-  settings_test::GiveToUnprivileged(ini);
   ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  const ino_t inode = StatOf(ini).st_ino;
   const std::string path = ini;
+  const std::string folder = dir.path();
   ExpectChild(settings_test::RunUnprivileged([&] {
     settings::DropProfileCache();
     if (::access(path.c_str(), W_OK) != 0) return settings_test::kCannotDropPrivileges;
-    if (WriteProfileString("A", "K", "2", path)) return int{kWriteSucceeded};
+    if (::access(folder.c_str(), W_OK) == 0) {
+      return settings_test::kCannotDropPrivileges;
+    }
+    const auto s0 = GetProfileStats();
+    if (!WriteProfileString("A", "K", "2", path)) return int{kNoAccess};  // shorter than before
+    {
+      ProfileGroup group(path);
+      WriteProfileString("B", "L", "3", path);
+    }
+    if (GetProfileStats().failed_writes != s0.failed_writes) return int{kNoAccess};
+    if (GetProfileInt("A", "K", 0, path) != 2) return int{kWrongRead};
     return int{kOk};
   }));
-  EXPECT_EQ(ReadBytes(ini), original);
+  EXPECT_EQ(ReadBytes(ini), "[A]\nK=2\n; kept\n\n[B]\nL=3\n");
+  EXPECT_EQ(StatOf(ini).st_ino, inode);  // the same file, not a new one
+  EXPECT_EQ(StatOf(ini).st_mode & 07777, 0666u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  settings::DropProfileCache();
+  EXPECT_EQ(GetProfileInt("A", "K", 0, ini), 2);
 }
 
 TEST_F(ProfileStorePermissionTest, AFileThatCannotBeReadIsNeverOverwritten) {
