@@ -126,6 +126,23 @@ TEST_F(SettingsFileTest, SixteenBitFieldsKeepTheLow16Bits) {
   EXPECT_EQ(lib[0].FNTSHD, -32768);
 }
 
+// Files from other machines and editors: CR line ends, a stray CR amid LF
+// lines, numbers past 32 bits; the records get what the platform reads.
+TEST_F(SettingsFileTest, LineEndsAndNumbersOfOtherEditorsReachTheRecords) {
+  WriteBytes(ini, "[LAYOUT]\rPAGECOUNT=3\r[WM1]\rMSG=Draft\r");
+  EXPECT_EQ(settings::ReadLayoutSettings(ini).PAGECOUNT, 3);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Draft"}));
+
+  WriteBytes(
+      ini + ".new",
+      "[LAYOUT]\nBINDSIZE=4294967336\n[WM1]\nMSG=Draft\rANGLE=4294967251\nFNTSZ=4294967296\n");
+  ASSERT_EQ(std::rename((ini + ".new").c_str(), ini.c_str()), 0);
+  EXPECT_EQ(settings::ReadLayoutSettings(ini).BINDSIZE, 40);
+  const auto lib = ReadLibrary(ini);
+  ASSERT_EQ(lib.size(), 1u);
+  EXPECT_EQ(lib[0], Entry("Draft", -45, 0, 0, 0, 0, 30, 0));
+}
+
 TEST_F(SettingsFileTest, NegativeValuesComeBackNegative) {
   WriteBytes(ini,
              "[WM1]\r\nMSG=A\r\nANGLE=-45\r\nXRELPOS=-150\r\nYRELPOS=-1\r\n"
@@ -204,6 +221,18 @@ TEST_F(SettingsFileTest, NamesComeBackWithoutBlanksAndQuotesAndAtMost249Bytes) {
                      settings::NewLibraryEntry(long_name)});
   EXPECT_NE(ReadBytes(ini).find("MSG=  padded  \r\n"), std::string::npos);  // written as typed
   EXPECT_EQ(Names(), (std::vector<std::string>{"padded", "q", long_name.substr(0, 249)}));
+}
+
+// The library dialog's Exit writes the library once per page: a name typed
+// with a leading blank is written once as typed, not one blank more each time.
+TEST_F(SettingsFileTest, ANameWithLeadingBlanksIsWrittenOnceAsTyped) {
+  for (int page = 1; page <= 5; ++page) WriteLibrary(ini, {settings::NewLibraryEntry(" A")});
+  const std::string text = ReadBytes(ini);
+  EXPECT_NE(text.find("[WM1]\r\nMSG= A\r\n"), std::string::npos) << text.substr(0, 40);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A"}));
+  const auto s0 = settings::GetProfileStats();
+  WriteLibrary(ini, {settings::NewLibraryEntry("A")});  // what the pages read back
+  EXPECT_EQ(settings::GetProfileStats().writes - s0.writes, 0u);
 }
 
 TEST_F(SettingsFileTest, AFullLibraryAndNoMore) {
