@@ -4,6 +4,19 @@
 
 namespace dlg {
 
+namespace {
+// Each item keeps the bytes it was given, as the platform's list box does:
+// text that does not convert both ways (bytes that are not code page 949, half
+// a double-byte character) comes back as it went in.
+constexpr int kBytesRole = Qt::UserRole + 949;
+
+QListWidgetItem* NewItem(std::string_view text) {
+  auto* item = new QListWidgetItem(FromCp949(text));
+  item->setData(kBytesRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  return item;
+}
+}  // namespace
+
 class ListBox::ProgramChange {
  public:
   explicit ProgramChange(ListBox& box) : m_box(box) { ++m_box.m_programChange; }
@@ -34,11 +47,12 @@ QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex&
 }
 
 int ListBox::AddString(std::string_view text) {
-  const QString item = FromCp949(text);
+  QListWidgetItem* item = NewItem(text);
   int at = count();
   if (m_sorted) {
     at = 0;
-    while (at < count() && QString::compare(this->item(at)->text(), item, Qt::CaseInsensitive) <= 0)
+    while (at < count() &&
+           QString::compare(this->item(at)->text(), item->text(), Qt::CaseInsensitive) <= 0)
       ++at;
   }
   ProgramChange guard(*this);
@@ -50,7 +64,7 @@ int ListBox::InsertString(int index, std::string_view text) {
   if (index > count()) return -1;
   const int at = index < 0 ? count() : index;
   ProgramChange guard(*this);
-  insertItem(at, FromCp949(text));
+  insertItem(at, NewItem(text));
   return at;
 }
 
@@ -74,7 +88,12 @@ void ListBox::ResetContent() {
 
 std::string ListBox::GetText(int index) const {
   const QListWidgetItem* it = item(index);
-  return it ? ToCp949(it->text()) : std::string();
+  if (!it) return {};
+  const QByteArray bytes = it->data(kBytesRole).toByteArray();
+  if (FromCp949(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))) ==
+      it->text())
+    return bytes.toStdString();
+  return ToCp949(it->text());  // text set by other means
 }
 
 int ListBox::GetCurSel() const {

@@ -17,8 +17,9 @@ class ListBox : public QListWidget {
   int DeleteString(int index);  // returns the remaining count, -1 when out of range
   void ResetContent();
   int GetCount() const { return count(); }
-  std::string GetText(int index) const;  // empty when out of range
-  int GetCurSel() const;                 // -1 when nothing is selected
+  // The bytes the item was added with (empty when out of range).
+  std::string GetText(int index) const;
+  int GetCurSel() const;  // -1 when nothing is selected
   // Selects `index` (-1 clears) without notifying; -1 when out of range.
   int SetCurSel(int index);
 

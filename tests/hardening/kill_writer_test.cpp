@@ -1,6 +1,8 @@
 // A writer that saves a big settings file through the store is killed with
 // SIGKILL at random moments, many times; after each kill the file holds
-// exactly the old state or the new one, never a partial file.
+// exactly the old state or the new one, never a partial file, and the folder
+// holds at most the temporary file of the save that was killed: the next save
+// removes it.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -114,15 +116,23 @@ TEST(KillWriterTest, FileIsTheOldOrTheNewStateAfterEveryKill) {
       FAIL() << "after kill " << k << " the file is neither state: " << now.size() << " bytes (a "
              << a.size() << ", b " << b.size() << ")";
     }
-    // A killed save may leave its temporary file; it is never the settings file.
+    // A killed save may leave its temporary file; the saves after it remove
+    // it, so there is never more than the one of the last kill.
+    int here = 0;
     for (const auto& e : fs::directory_iterator(scratch.path())) {
-      if (e.path() == path) continue;
-      ++leftovers;
-      fs::remove(e.path());
+      if (e.path() != path) ++here;
     }
+    ASSERT_LE(here, 1) << "temporary files of earlier kills are left after kill " << k;
+    leftovers += here;
   }
+  // One of the two saves changes the file (a group without changes writes nothing).
+  ASSERT_EQ(hardening::Run({HARDENING_KILL_WRITER, path, "a"}), 0);
+  ASSERT_EQ(hardening::Run({HARDENING_KILL_WRITER, path, "b"}), 0);
+  EXPECT_TRUE(ReadAll(path) == b);
+  EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 1)
+      << "a save left a temporary file of a killed save behind";
   std::cout << "kills " << kKills << ", inside a save " << insideSave << ", old/new state " << sawA
-            << "/" << sawB << ", temporary files left by killed saves " << leftovers << "\n";
+            << "/" << sawB << ", temporary files found after a kill " << leftovers << "\n";
   RecordProperty("kills_inside_a_save", insideSave);
   RecordProperty("temporary_files_left", leftovers);
 }

@@ -1,7 +1,9 @@
 // The main dialog run by an unprivileged user (uid and gid 65534) on settings
 // files and folders it may not read or write: it opens with sane values, Set
 // works, it ends normally, and the file and its folder are left exactly as
-// they were. One writable case shows that the harness sees a save.
+// they were. Where the user may write the file, the run saves it: through a
+// temporary file in a writable folder, in place in a folder the user may not
+// write (a shared file set up by an administrator).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,7 +47,7 @@ const Case kCases[] = {
     {"WriteOnlyFile", 0200, kNobody, 0755, false},
     {"ReadOnlyFile", 0444, kNobody, 0755, false},
     {"SomeoneElsesFileInOwnFolder", 0644, kRoot, 0755, false},
-    {"ReadOnlyFolder", 0644, kNobody, 0555, false},
+    {"WritableFileInReadOnlyFolder", 0644, kNobody, 0555, true},
     {"ReadOnlyFolderWithoutFile", -1, kNobody, 0555, false},
     {"ReadOnlyFileInReadOnlyFolder", 0444, kNobody, 0555, false},
     {"WritableFileAndFolder", 0644, kNobody, 0755, true},
@@ -74,6 +76,8 @@ TEST_P(UnprivilegedTest, RunsAndLeavesWhatItMayNotWrite) {
   ASSERT_EQ(chown(folder.c_str(), kNobody, kNobody), 0);
   ASSERT_EQ(chmod(folder.c_str(), c.folderMode), 0);
   const auto before = Listing(folder);
+  struct stat fileBefore {};
+  stat(path.c_str(), &fileBefore);
 
   std::string output;
   const int status = hardening::Run({HARDENING_WIZARD_CHILD, path, std::to_string(kNobody)},
@@ -88,6 +92,13 @@ TEST_P(UnprivilegedTest, RunsAndLeavesWhatItMayNotWrite) {
   const auto after = Listing(folder);
   if (c.mayChange) {
     ASSERT_EQ(after.size(), 1u) << "a temporary file was left behind";
+    struct stat now {};
+    ASSERT_EQ(stat(path.c_str(), &now), 0);
+    EXPECT_EQ(now.st_mode & 07777, static_cast<unsigned>(c.fileMode));
+    EXPECT_EQ(now.st_uid, c.fileOwner);
+    if (c.folderMode == 0555) {
+      EXPECT_EQ(now.st_ino, fileBefore.st_ino) << "not written in place";
+    }
     const std::string saved = ReadAll(path);
     EXPECT_NE(saved, kFile);
     EXPECT_NE(saved.find("[TAB5]"), std::string::npos);

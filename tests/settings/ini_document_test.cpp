@@ -70,11 +70,18 @@ TEST(ParseProfileInt, LeadingSignedDecimalNumberDefaultWhenEmptyZeroWhenNoNumber
       {"--5", 9, 0},
       {" 42", 0, 42},  // blanks inside quotes, e.g. KEY=" 42"
       {"2147483647", 0, INT_MAX},
-      {"2147483648", 0, INT_MAX},  // beyond the range: clamped
-      {"99999999999999999999999", 0, INT_MAX},
       {"-2147483648", 0, INT_MIN},
-      {"-2147483649", 0, INT_MIN},
-      {"-99999999999999999999", 0, INT_MIN},
+      // Beyond the range the digits wrap to 32 bits, then the sign applies.
+      {"2147483648", 0, INT_MIN},
+      {"-2147483649", 0, INT_MAX},
+      {"4294967295", 0, -1},
+      {"4294967296", 0, 0},
+      {"4294967251", 0, -45},
+      {"+4294967251", 0, -45},
+      {"-4294967295", 0, 1},
+      {"4294967297x", 0, 1},
+      {"99999999999999999999999", 0, -159383553},
+      {"-99999999999999999999", 0, -1661992959},
       {"999999999", 0, 999999999},
       {"-999999999", 0, -999999999},
   };
@@ -175,6 +182,85 @@ TEST(IniDocument, NamesMatchWithoutRegardToAsciiCaseOnly) {
   EXPECT_EQ(Raw(doc, "\xE7\xF1", "K"), "<absent>");  // bytes >= 0x80 are not folded
 }
 
+// A trail byte of a double-byte character can look like an ASCII letter
+// ("\x81\x41" and "\x81\x61" are two Hangul syllables): it is not folded, but
+// a letter after the whole character is.
+TEST(IniDocument, TrailBytesThatLookLikeLettersAreNotFolded) {
+  IniDocument doc;
+  doc.Parse("[\x81\x41]\nK=1\n[\x81\x61]\nK=2\n[\x81\x41Tab]\nK=3\n[S]\n\x81\x41=4\n\x81\x61=5\n");
+  EXPECT_EQ(Raw(doc, "\x81\x41", "K"), "1");
+  EXPECT_EQ(Raw(doc, "\x81\x61", "K"), "2");
+  EXPECT_EQ(Raw(doc, "\x81\x41tAB", "k"), "3");
+  EXPECT_EQ(Raw(doc, "\x81\x61Tab", "K"), "<absent>");
+  EXPECT_EQ(Raw(doc, "s", "\x81\x41"), "4");
+  EXPECT_EQ(Raw(doc, "S", "\x81\x61"), "5");
+  EXPECT_TRUE(doc.Set("S", "\x81\x61", "6"));  // its own line, not the other's
+  EXPECT_EQ(Raw(doc, "S", "\x81\x41"), "4");
+  EXPECT_EQ(Raw(doc, "S", "\x81\x61"), "6");
+}
+
+// CRLF, LF and a lone CR each end a line, also amid one another; a write keeps
+// every line's own end, and new lines take the end of the file's first line.
+TEST(IniDocument, LineEndsAsTheyStandAndNewLinesLikeTheFirst) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string after;  // after the three writes below
+  };
+  const Case cases[] = {
+      {"LF", "[LAYOUT]\nPAGECOUNT=3\n[WM1]\nMSG=Draft\n",
+       "[LAYOUT]\nPAGECOUNT=5\n[WM1]\nMSG=Draft\nANGLE=-45\n\n[TAB1]\nLIST=1\n"},
+      {"CRLF", "[LAYOUT]\r\nPAGECOUNT=3\r\n[WM1]\r\nMSG=Draft\r\n",
+       "[LAYOUT]\r\nPAGECOUNT=5\r\n[WM1]\r\nMSG=Draft\r\nANGLE=-45\r\n\r\n[TAB1]\r\nLIST=1\r\n"},
+      {"CR", "[LAYOUT]\rPAGECOUNT=3\r[WM1]\rMSG=Draft\r",
+       "[LAYOUT]\rPAGECOUNT=5\r[WM1]\rMSG=Draft\rANGLE=-45\r\r[TAB1]\rLIST=1\r"},
+      {"mixed", "[LAYOUT]\r\nPAGECOUNT=3\n[WM1]\rMSG=Draft\n",
+       "[LAYOUT]\r\nPAGECOUNT=5\n[WM1]\rMSG=Draft\nANGLE=-45\r\n\r\n[TAB1]\r\nLIST=1\r\n"},
+      {"stray CR in LF", "[LAYOUT]\nPAGECOUNT=3\n[WM1]\nMSG=Draft\rANGLE=-40\n",
+       "[LAYOUT]\nPAGECOUNT=5\n[WM1]\nMSG=Draft\rANGLE=-45\n\n[TAB1]\nLIST=1\n"},
+      {"CR then CRLF, no last end", "[LAYOUT]\r\r\nPAGECOUNT=3\r\n[WM1]\r\nMSG=Draft",
+       "[LAYOUT]\r\r\nPAGECOUNT=5\r\n[WM1]\r\nMSG=Draft\rANGLE=-45\r\r[TAB1]\rLIST=1\r"},
+      {"CR at the very end", "[LAYOUT]\nPAGECOUNT=3\r",
+       "[LAYOUT]\nPAGECOUNT=5\r\n[WM1]\nANGLE=-45\n\n[TAB1]\nLIST=1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniDocument doc;
+    doc.Parse(c.file);
+    EXPECT_EQ(Raw(doc, "LAYOUT", "PAGECOUNT"), "3");
+    if (c.file.find("MSG") != std::string::npos) EXPECT_EQ(Raw(doc, "WM1", "MSG"), "Draft");
+    EXPECT_EQ(doc.Serialize(), c.file);
+    EXPECT_TRUE(doc.Set("LAYOUT", "PAGECOUNT", "5"));
+    EXPECT_TRUE(doc.Set("WM1", "ANGLE", "-45"));
+    EXPECT_TRUE(doc.Set("TAB1", "LIST", "1"));
+    EXPECT_EQ(doc.Serialize(), c.after);
+    IniDocument again;
+    again.Parse(c.after);
+    EXPECT_EQ(Raw(again, "WM1", "ANGLE"), "-45");
+    EXPECT_EQ(Raw(again, "TAB1", "LIST"), "1");
+  }
+}
+
+// Each line knows whether its text is still the parsed one (what a file in
+// another encoding needs to keep the lines nobody wrote).
+TEST(IniDocument, LinesKnowTheirOriginUntilWritten) {
+  IniDocument doc;
+  doc.Parse("[A]\rK=1\r\nL=2\nM=3");
+  doc.Set("A", "L", "2");  // the same value: untouched
+  doc.Set("A", "K", "9");
+  doc.Set("B", "N", "4");
+  std::string seen;
+  doc.ForEachLine([&](std::string_view text, std::string_view eol, std::uint32_t origin) {
+    seen += std::string(text) + "|" +
+            (eol == "\r"   ? "CR"
+             : eol == "\n" ? "LF"
+             : eol.empty() ? "-"
+                           : "CRLF") +
+            "|" + (origin == IniDocument::kNoOrigin ? "new" : std::to_string(origin)) + " ";
+  });
+  EXPECT_EQ(seen, "[A]|CR|0 K=9|CRLF|new L=2|LF|2 M=3|CR|3 |CR|new [B]|CR|new N=4|CR|new ");
+}
+
 TEST(IniDocument, ReplacesAValueInPlaceAndKeepsEveryOtherByte) {
   IniDocument doc;
   doc.Parse(kHandEdited);
@@ -182,7 +268,7 @@ TEST(IniDocument, ReplacesAValueInPlaceAndKeepsEveryOtherByte) {
   EXPECT_TRUE(doc.Set("WM1", "ANGLE", "30"));  // the first of the two
   EXPECT_TRUE(doc.Set("TAB1", "ONLYPAGECHECK", "0"));
   std::string expected = kHandEdited;
-  expected.replace(expected.find("  SourcePaper  =  2  "), 21, "  SourcePaper  =  5");
+  expected.replace(expected.find("  SourcePaper  =  2  "), 21, "  SourcePaper  =5");
   expected.replace(expected.find("ANGLE=-45"), 9, "ANGLE=30");
   expected.replace(expected.find("ONLYPAGECHECK=1"), 15, "ONLYPAGECHECK=0");
   EXPECT_EQ(doc.Serialize(), expected);
@@ -252,11 +338,45 @@ TEST(IniDocument, WritesTheFirstOfDuplicateSectionsAndKeys) {
   EXPECT_EQ(doc.Serialize(), "[A]\nK=9\nK=2\nM=8\n[a]\nK=3\nM=4\n");
 }
 
-TEST(IniDocument, KeepsTheSpellingAndBlanksUpToTheValue) {
+TEST(IniDocument, KeepsTheNameAsSpelledAndPutsTheValueRightAfterTheEqualsSign) {
   IniDocument doc;
   doc.Parse("[A]\n  Angle \t=  -45 ; old\n");
   EXPECT_TRUE(doc.Set("A", "ANGLE", "10"));
-  EXPECT_EQ(doc.Serialize(), "[A]\n  Angle \t=  10\n");
+  EXPECT_EQ(doc.Serialize(), "[A]\n  Angle \t=10\n");
+}
+
+// A key that already reads as the value is not rewritten, so that saving what
+// was read changes nothing, and a value with leading blanks is written once.
+TEST(IniDocument, AKeyThatReadsAsTheValueIsLeftAsItIs) {
+  struct Row {
+    std::string line;   // the key's line in the file
+    std::string value;  // what is written
+    std::string after;  // the line afterwards
+  };
+  const std::string long_name(260, '\xB0');
+  const Row rows[] = {
+      {"MSG=A", "A", "MSG=A"},
+      {"MSG=   A  ", "A", "MSG=   A  "},  // blanks around it: reads as A
+      {"MSG=\"A\"", "A", "MSG=\"A\""},    // quotes: reads as A
+      {"MSG= A", " A", "MSG= A"},         // exactly the value
+      {"MSG=", " A", "MSG= A"},           // written once...
+      {"MSG=A", "     A", "MSG=     A"},  // ...and as given
+      {"MSG=" + long_name, long_name.substr(0, 249), "MSG=" + long_name},  // reads as the 249
+      {"MSG=" + long_name, long_name.substr(0, 248), "MSG=" + long_name.substr(0, 248)},
+      {"MSG=nul\0rest"s, "nul", "MSG=nul\0rest"s},  // a reader stops at the NUL
+      {"MSG=\"A\"", "\"A\"", "MSG=\"A\""},
+      {"MSG=A", "\"A\"", "MSG=\"A\""},
+  };
+  for (const Row& r : rows) {
+    IniDocument doc;
+    doc.Parse("[S]\r\n" + r.line + "\r\n");
+    const bool changed = doc.Set("S", "MSG", r.value);
+    EXPECT_EQ(changed, r.after != r.line) << r.line;
+    EXPECT_EQ(doc.Serialize(), "[S]\r\n" + r.after + "\r\n") << r.line;
+    // Five saves of the same value leave the line as the first one made it.
+    for (int save = 0; save < 5; ++save) EXPECT_FALSE(doc.Set("S", "MSG", r.value)) << r.line;
+    EXPECT_EQ(doc.Serialize(), "[S]\r\n" + r.after + "\r\n") << r.line;
+  }
 }
 
 TEST(IniDocument, AValueIsCutAtNulCrOrLfSoThatLinesStayLines) {

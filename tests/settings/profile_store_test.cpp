@@ -2,11 +2,14 @@
 // atomic replacement and failed writes (permission checks run unprivileged).
 #include "settings/profile_store.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -68,8 +71,12 @@ TEST_F(ProfileStoreTest, IntValuesByTheRulesOfGetPrivateProfileInt) {
       {"V=+8", 9, 8},
       {"V=\"-5\"", 9, -5},
       {"V=''", 9, 9},
-      {"V=99999999999", 9, INT_MAX},
-      {"V=-99999999999", 9, INT_MIN},
+      {"V=4294967296", 9, 0},  // the digits wrap to 32 bits
+      {"V=4294967295", 9, -1},
+      {"V=4294967251", 9, -45},
+      {"V=99999999999", 9, 1215752191},
+      {"V=-99999999999", 9, -1215752191},
+      {"V=2147483647", 9, INT_MAX},
       {"  v  =  4", 9, 4},
   };
   for (const IntRow& r : rows) {
@@ -120,6 +127,41 @@ TEST_F(ProfileStoreTest, ReplaceKeepsPermissionsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(e.path().filename(), "varini");
   }
   EXPECT_EQ(entries, 1);
+}
+
+// A save killed half-way leaves its temporary file ".varini.XXXXXX" beside the
+// file; the next save removes such files, but none that a running save holds
+// (locked), and nothing of any other name.
+TEST_F(ProfileStoreTest, ASaveRemovesTheTemporaryFilesOfKilledSaves) {
+  WriteBytes(ini, "[A]\nK=1\n");
+  const std::vector<std::string> stale = {".varini.AbC123", ".varini.zzzzzz", ".varini.000000"};
+  const std::vector<std::string> kept = {".varini.AbC12",  ".varini.AbC1234", "varini.AbC123",
+                                         ".other.AbC123",  ".varini.AbC-23",  ".varini.Held12",
+                                         ".varini.Link12", ".varini.Dir123",  "..varini.AbC123"};
+  for (const std::string& name : stale) WriteBytes(dir.File(name), "partial");
+  for (const std::string& name : kept) {
+    if (name == ".varini.Link12") {
+      ASSERT_EQ(::symlink("varini", dir.File(name).c_str()), 0);
+    } else if (name == ".varini.Dir123") {
+      ASSERT_EQ(::mkdir(dir.File(name).c_str(), 0700), 0);
+    } else {
+      WriteBytes(dir.File(name), "other");
+    }
+  }
+  // A save running in another process holds its temporary file locked.
+  const int held = ::open(dir.File(".varini.Held12").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  EXPECT_TRUE(WriteProfileString("A", "K", "2", ini));
+  ::close(held);
+  for (const std::string& name : stale) EXPECT_FALSE(settings_test::Exists(dir.File(name))) << name;
+  for (const std::string& name : kept) {
+    struct stat st;
+    EXPECT_EQ(::lstat(dir.File(name).c_str(), &st), 0) << name;
+  }
+  EXPECT_EQ(ReadBytes(ini), "[A]\nK=2\n");
+  EXPECT_EQ(ReadBytes(dir.File(".varini.Held12")), "other");
 }
 
 TEST_F(ProfileStoreTest, WritingThroughASymbolicLinkReplacesItsTarget) {
@@ -265,7 +307,7 @@ TEST_F(ProfileStoreTest, HandEditedFileRoundTripKeepsEveryUnrelatedLine) {
     WriteProfileString("TAB2", "LIST", "0", ini);
   }
   std::string expected = original;
-  expected.replace(expected.find("PageCount = 2"), 13, "PageCount = 3");
+  expected.replace(expected.find("PageCount = 2"), 13, "PageCount =3");
   expected.replace(expected.find("ANGLE=-45\r\n"), 11, "ANGLE=30\r\n");
   expected.insert(expected.find("ANGLE=12\r\n") + 10, "FNTSZ=60\r\n");
   expected.replace(expected.find("ONLYPAGECHECK=1"), 15, "ONLYPAGECHECK=0\r\n");
@@ -277,6 +319,96 @@ TEST_F(ProfileStoreTest, HandEditedFileRoundTripKeepsEveryUnrelatedLine) {
   EXPECT_EQ(GetProfileInt("WM1", "ANGLE", 0, ini), 30);
   EXPECT_EQ(GetProfileInt("WM1", "FNTSZ", 0, ini), 60);
   EXPECT_EQ(GetProfileString("wm1", "MSG", ini), "\xB4\xEB\xBF\xDC\xBA\xF1");
+}
+
+// UTF-16LE code units of `text`, as a file holds them.
+std::string Utf16(std::u16string_view text) {
+  std::string bytes;
+  for (char16_t u : text) {
+    bytes += static_cast<char>(u & 0xFF);
+    bytes += static_cast<char>(u >> 8);
+  }
+  return bytes;
+}
+
+const std::string kHangul = "\xB4\xEB\xBF\xDC\xBA\xF1";  // 대외비 in code page 949
+
+// The same settings in each encoding a user's file can have: what the program
+// reads, and the exact bytes after it changes one key and adds a section.
+TEST_F(ProfileStoreTest, EachEncodingIsReadAndWrittenBackInItself) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string wm1;      // WM1 MSG as read
+    std::string wm3;      // WM3 MSG as read
+    std::string written;  // after PAGECOUNT=5 and WM2 MSG = kHangul
+  };
+  const std::string bom16 = "\xFF\xFE";
+  const Case cases[] = {
+      {"code page 949",
+       "[LAYOUT]\r\nPAGECOUNT=3\r\n[WM1]\r\nMSG=" + kHangul + "\r\n[WM3]\r\nMSG=x\r\n", kHangul,
+       "x",
+       "[LAYOUT]\r\nPAGECOUNT=5\r\n[WM1]\r\nMSG=" + kHangul +
+           "\r\n[WM3]\r\nMSG=x\r\n\r\n[WM2]\r\nMSG=" + kHangul + "\r\n"},
+      // UTF-8 without a mark: its bytes as they are, also those that are not code page 949.
+      {"UTF-8", "[LAYOUT]\nPAGECOUNT=3\n[WM1]\nMSG=Caf\xC3\xA9\n[WM3]\nMSG=\xF0\x9F\x98\x80\n",
+       "Caf\xC3\xA9", "\xF0\x9F\x98\x80",
+       "[LAYOUT]\nPAGECOUNT=5\n[WM1]\nMSG=Caf\xC3\xA9\n[WM3]\nMSG=\xF0\x9F\x98\x80\n\n[WM2]\nMSG=" +
+           kHangul + "\n"},
+      // With a mark: skipped when reading, kept when writing.
+      {"UTF-8 with mark", "\xEF\xBB\xBF[LAYOUT]\r\nPAGECOUNT=3\r\n[WM1]\r\nMSG=Caf\xC3\xA9\r\n",
+       "Caf\xC3\xA9", "",
+       "\xEF\xBB\xBF[LAYOUT]\r\nPAGECOUNT=5\r\n[WM1]\r\nMSG=Caf\xC3\xA9\r\n\r\n[WM2]\r\nMSG=" +
+           kHangul + "\r\n"},
+      // UTF-16LE: given as code page 949, "?" for what it cannot hold (one per
+      // character, also for a surrogate pair or a lone surrogate); written in
+      // UTF-16LE, the lines nobody wrote with their own code units.
+      {"UTF-16LE",
+       bom16 +
+           Utf16(
+               u"[LAYOUT]\r\nPAGECOUNT=3\r\n[WM1]\r\nMSG=대외비\r\n[WM3]\r\nMSG=Büro😀\xD800!\r\n"),
+       kHangul,
+       "B?ro?"
+       "?!",
+       bom16 +
+           Utf16(u"[LAYOUT]\r\nPAGECOUNT=5\r\n[WM1]\r\nMSG=대외비\r\n[WM3]\r\nMSG=Büro😀\xD800!\r\n"
+                 u"\r\n[WM2]\r\nMSG=대외비\r\n")},
+      {"UTF-16LE, CR and LF, no last line end",
+       bom16 + Utf16(u"[LAYOUT]\rPAGECOUNT=3\n[WM1]\rMSG=대외비"), kHangul, "",
+       bom16 + Utf16(u"[LAYOUT]\rPAGECOUNT=5\n[WM1]\rMSG=대외비\r\r[WM2]\rMSG=대외비\r")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings::DropProfileCache();
+    WriteBytes(ini, c.file);
+    EXPECT_EQ(GetProfileInt("LAYOUT", "PAGECOUNT", 0, ini), 3);
+    EXPECT_EQ(GetProfileString("WM1", "MSG", ini), c.wm1);
+    EXPECT_EQ(GetProfileString("WM3", "MSG", ini), c.wm3);
+    {
+      ProfileGroup save(ini);
+      WriteProfileString("LAYOUT", "PAGECOUNT", "5", ini);
+      WriteProfileString("WM1", "MSG", c.wm1, ini);  // what was read: no change
+      if (!c.wm3.empty()) WriteProfileString("WM3", "MSG", c.wm3, ini);
+      WriteProfileString("WM2", "MSG", kHangul, ini);
+    }
+    EXPECT_EQ(ReadBytes(ini), c.written);
+    settings::DropProfileCache();
+    EXPECT_EQ(GetProfileInt("LAYOUT", "PAGECOUNT", 0, ini), 5);
+    EXPECT_EQ(GetProfileString("WM1", "MSG", ini), c.wm1);
+    EXPECT_EQ(GetProfileString("WM2", "MSG", ini), kHangul);
+  }
+}
+
+// A key of a UTF-16LE file that the program writes is converted from code
+// page 949; an invalid byte of what it writes becomes "?".
+TEST_F(ProfileStoreTest, AWrittenLineOfAUtf16FileIsConverted) {
+  WriteBytes(ini, "\xFF\xFE" + Utf16(u"[WM1]\r\nMSG=Büro\r\nANGLE=1\r\n"));
+  EXPECT_TRUE(WriteProfileString("WM1", "MSG", "B\xA9\xA1r\x81", ini));  // æ, then half a character
+  EXPECT_EQ(ReadBytes(ini), "\xFF\xFE" + Utf16(u"[WM1]\r\nMSG=Bær?\r\nANGLE=1\r\n"));
+  EXPECT_TRUE(WriteProfileString("WM1", "ANGLE", "-45", ini));
+  settings::DropProfileCache();
+  EXPECT_EQ(GetProfileString("WM1", "MSG", ini), "B\xA9\xA1r?");
+  EXPECT_EQ(GetProfileInt("WM1", "ANGLE", 0, ini), -45);
 }
 
 TEST_F(ProfileStoreTest, AMissingFolderIsAFailedWriteThatChangesNothing) {
@@ -345,20 +477,37 @@ TEST_F(ProfileStorePermissionTest, AReadOnlyFileInAWritableFolderIsLeftAsItIs) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST_F(ProfileStorePermissionTest, AFileInAFolderThatMayNotBeWrittenIsLeftAsItIs) {
-  const std::string original = "[A]\nK=1\n";
-  WriteBytes(ini, original);
+// A shared file that the user may write in a folder that the user may not:
+// no temporary file can be made, so the file is written in place.
+TEST_F(ProfileStorePermissionTest, AWritableFileInAFolderThatMayNotBeWrittenIsWrittenInPlace) {
+  WriteBytes(ini, "[A]\nK=12345\n; kept\n");
   ASSERT_EQ(::chmod(ini.c_str(), 0666), 0);
-  settings_test::GiveToUnprivileged(ini);
   ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  const ino_t inode = StatOf(ini).st_ino;
   const std::string path = ini;
+  const std::string folder = dir.path();
   ExpectChild(settings_test::RunUnprivileged([&] {
     settings::DropProfileCache();
     if (::access(path.c_str(), W_OK) != 0) return settings_test::kCannotDropPrivileges;
-    if (WriteProfileString("A", "K", "2", path)) return int{kWriteSucceeded};
+    if (::access(folder.c_str(), W_OK) == 0) {
+      return settings_test::kCannotDropPrivileges;
+    }
+    const auto s0 = GetProfileStats();
+    if (!WriteProfileString("A", "K", "2", path)) return int{kNoAccess};  // shorter than before
+    {
+      ProfileGroup group(path);
+      WriteProfileString("B", "L", "3", path);
+    }
+    if (GetProfileStats().failed_writes != s0.failed_writes) return int{kNoAccess};
+    if (GetProfileInt("A", "K", 0, path) != 2) return int{kWrongRead};
     return int{kOk};
   }));
-  EXPECT_EQ(ReadBytes(ini), original);
+  EXPECT_EQ(ReadBytes(ini), "[A]\nK=2\n; kept\n\n[B]\nL=3\n");
+  EXPECT_EQ(StatOf(ini).st_ino, inode);  // the same file, not a new one
+  EXPECT_EQ(StatOf(ini).st_mode & 07777, 0666u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  settings::DropProfileCache();
+  EXPECT_EQ(GetProfileInt("A", "K", 0, ini), 2);
 }
 
 TEST_F(ProfileStorePermissionTest, AFileThatCannotBeReadIsNeverOverwritten) {

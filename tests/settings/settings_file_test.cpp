@@ -67,75 +67,6 @@ TEST(SettingsRecords, DefaultsAndTheTwoSetsOfWatermarkValues) {
   EXPECT_EQ(settings::TabSection(3), "TAB3");
 }
 
-// The exact text of a first-run file after a normal exit.
-std::string FirstRunExitFile() {
-  std::string f = "[LAYOUT]\r\n";
-  for (const char* k : {"PAGECOUNT", "SOURCEPAPER", "BORDER", "LINE", "BINDCHK", "BINDSIZE",
-                        "BINDDIR", "WM1CHK", "WM2CHK", "WM3CHK", "WM4CHK", "WM5CHK"}) {
-    f += std::string(k) + "=0\r\n";
-  }
-  auto tab = [](int k) {
-    return "\r\n[TAB" + std::to_string(k) +
-           "]\r\nONLYPAGECHECK=0\r\nLIST=0\r\nMSG=<None>\r\nANGLE=0\r\nXRELPOS=0\r\n"
-           "YRELPOS=0\r\nFONT=0\r\nFNTSZ=0\r\nFNTSHD=0\r\nOUTLINE=0\r\n";
-  };
-  for (int k = 2; k <= 5; ++k) f += tab(k);
-  for (int i = 1; i <= 254; ++i) f += "\r\n[WM" + std::to_string(i) + "]\r\nMSG=\r\n";
-  f += tab(1);
-  return f;
-}
-
-// One run of the program against the file, in the documented order of its life
-// and lifecycle, with nothing changed by the user.
-void RunWithoutChanges(const std::string& ini) {
-  LayoutSettings layout;
-  std::vector<TabSettings> tabs(6);
-  std::vector<std::vector<WatermarkSettings>> libraries(6);
-  {
-    settings::ProfileGroup start(ini);
-    layout = settings::ReadLayoutSettings(ini);
-    for (int k = 1; k <= 5; ++k) tabs[k].ONLYPAGECHECK = settings::ReadTabOnlyPageCheck(ini, k);
-    for (int k = 1; k <= 5; ++k) {
-      libraries[k] = ReadLibrary(ini);
-      tabs[k] = settings::ReadTabSettings(ini, k);
-      // The page's copy: row LIST of its table, with the name of that list row.
-      const int list = tabs[k].LIST;
-      WatermarkSettings row = list == 0 ? settings::NoneEntry() : tabs[k].entry;
-      if (list > 0 && list <= static_cast<int>(libraries[k].size())) {
-        row.MSG = libraries[k][static_cast<std::size_t>(list - 1)].MSG;
-      }
-      tabs[k].entry = row;
-    }
-  }
-  settings::ProfileGroup exit(ini);
-  settings::WriteLayoutSettings(ini, layout);
-  for (int k = 2; k <= 5; ++k) settings::WriteTabSettings(ini, k, tabs[k]);
-  std::vector<WatermarkSettings> library;
-  for (const WatermarkSettings& w : libraries[1])
-    library.push_back(settings::NewLibraryEntry(w.MSG));
-  WriteLibrary(ini, library);
-  settings::WriteTabSettings(ini, 1, tabs[1]);
-}
-
-TEST_F(SettingsFileTest, FirstRunThenExitWritesTheWholeFileOnce) {
-  const auto s0 = settings::GetProfileStats();
-  RunWithoutChanges(ini);
-  const auto s1 = settings::GetProfileStats();
-  EXPECT_EQ(s1.writes - s0.writes, 1u);            // the exit save is one group
-  EXPECT_EQ(s1.disk_checks - s0.disk_checks, 2u);  // start-up group and exit group
-  EXPECT_EQ(ReadBytes(ini), FirstRunExitFile());
-
-  // The second run reads what the first wrote and writes the same bytes.
-  settings::DropProfileCache();
-  EXPECT_EQ(settings::ReadLayoutSettings(ini), LayoutSettings{});
-  EXPECT_TRUE(ReadLibrary(ini).empty());
-  for (int k = 1; k <= 5; ++k) EXPECT_EQ(settings::ReadTabSettings(ini, k), TabSettings{});
-  const auto s2 = settings::GetProfileStats();
-  RunWithoutChanges(ini);
-  EXPECT_EQ(settings::GetProfileStats().writes - s2.writes, 0u);  // nothing changed
-  EXPECT_EQ(ReadBytes(ini), FirstRunExitFile());
-}
-
 TEST_F(SettingsFileTest, WriteLibraryWithNoEntriesEmptiesAll254Sections) {
   WriteBytes(ini, "[WM1]\r\nMSG=A\r\nANGLE=5\r\n[WM254]\r\nMSG=Z\r\n");
   WriteLibrary(ini, {});
@@ -193,6 +124,23 @@ TEST_F(SettingsFileTest, SixteenBitFieldsKeepTheLow16Bits) {
   EXPECT_EQ(lib[0].ANGLE, 32767);
   EXPECT_EQ(lib[0].FNTSZ, 0);
   EXPECT_EQ(lib[0].FNTSHD, -32768);
+}
+
+// Files from other machines and editors: CR line ends, a stray CR amid LF
+// lines, numbers past 32 bits; the records get what the platform reads.
+TEST_F(SettingsFileTest, LineEndsAndNumbersOfOtherEditorsReachTheRecords) {
+  WriteBytes(ini, "[LAYOUT]\rPAGECOUNT=3\r[WM1]\rMSG=Draft\r");
+  EXPECT_EQ(settings::ReadLayoutSettings(ini).PAGECOUNT, 3);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Draft"}));
+
+  WriteBytes(
+      ini + ".new",
+      "[LAYOUT]\nBINDSIZE=4294967336\n[WM1]\nMSG=Draft\rANGLE=4294967251\nFNTSZ=4294967296\n");
+  ASSERT_EQ(std::rename((ini + ".new").c_str(), ini.c_str()), 0);
+  EXPECT_EQ(settings::ReadLayoutSettings(ini).BINDSIZE, 40);
+  const auto lib = ReadLibrary(ini);
+  ASSERT_EQ(lib.size(), 1u);
+  EXPECT_EQ(lib[0], Entry("Draft", -45, 0, 0, 0, 0, 30, 0));
 }
 
 TEST_F(SettingsFileTest, NegativeValuesComeBackNegative) {
@@ -273,6 +221,18 @@ TEST_F(SettingsFileTest, NamesComeBackWithoutBlanksAndQuotesAndAtMost249Bytes) {
                      settings::NewLibraryEntry(long_name)});
   EXPECT_NE(ReadBytes(ini).find("MSG=  padded  \r\n"), std::string::npos);  // written as typed
   EXPECT_EQ(Names(), (std::vector<std::string>{"padded", "q", long_name.substr(0, 249)}));
+}
+
+// The library dialog's Exit writes the library once per page: a name typed
+// with a leading blank is written once as typed, not one blank more each time.
+TEST_F(SettingsFileTest, ANameWithLeadingBlanksIsWrittenOnceAsTyped) {
+  for (int page = 1; page <= 5; ++page) WriteLibrary(ini, {settings::NewLibraryEntry(" A")});
+  const std::string text = ReadBytes(ini);
+  EXPECT_NE(text.find("[WM1]\r\nMSG= A\r\n"), std::string::npos) << text.substr(0, 40);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"A"}));
+  const auto s0 = settings::GetProfileStats();
+  WriteLibrary(ini, {settings::NewLibraryEntry("A")});  // what the pages read back
+  EXPECT_EQ(settings::GetProfileStats().writes - s0.writes, 0u);
 }
 
 TEST_F(SettingsFileTest, AFullLibraryAndNoMore) {

@@ -1,6 +1,8 @@
 #include "settings/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +67,60 @@ void SplitFolder(const std::string& path, std::string* folder, std::string* name
     *folder = slash == 0 ? "/" : path.substr(0, slash);
     *name = path.substr(slash + 1);
   }
+}
+
+// The temporary files of `name`: "." + name + "." + the six letters or digits
+// that mkostemp puts in place of XXXXXX.
+bool IsTempOf(std::string_view entry, std::string_view name) {
+  if (entry.size() != name.size() + 8 || entry[0] != '.' || entry.substr(1, name.size()) != name ||
+      entry[name.size() + 1] != '.') {
+    return false;
+  }
+  for (char c : entry.substr(name.size() + 2)) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+// Removes the temporary files that earlier saves of `name` left in `folder`
+// when they were killed. A save holds a lock on its temporary file until it
+// has renamed it, so a file whose lock can be taken belongs to no running save.
+void RemoveStaleTemps(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const int dfd = ::dirfd(dir);
+  while (const struct dirent* e = ::readdir(dir)) {
+    if (!IsTempOf(e->d_name, name)) continue;
+    const int fd =
+        ::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) continue;
+    struct stat held, now;
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dfd, e->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == held.st_dev &&
+        now.st_ino == held.st_ino) {
+      ::unlinkat(dfd, e->d_name, 0);
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+// Writes `bytes` over the file itself, for a folder in which no temporary file
+// can be made: from the start, then cut to their length, then flushed.
+bool WriteInPlace(const std::string& target, const struct stat& old, std::string_view bytes,
+                  FileStamp* stamp) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == old.st_dev &&
+            st.st_ino == old.st_ino;
+  if (ok) ok = WriteAll(fd, bytes);
+  if (ok) ok = ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+  if (ok) ok = ::fsync(fd) == 0;
+  if (ok) ok = ::fstat(fd, &st) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (ok && stamp) *stamp = StampOf(st);
+  return ok;
 }
 
 mode_t CurrentUmask() {
@@ -137,8 +193,16 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, File
   std::string folder, name;
   SplitFolder(target, &folder, &name);
   std::string temp = (folder == "/" ? std::string() : folder) + "/." + name + ".XXXXXX";
+  RemoveStaleTemps(folder, name);
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    // A folder the user may not write, holding a file the user may write (a
+    // shared file set up by an administrator): the file is written in place.
+    if (exists && (errno == EACCES || errno == EPERM))
+      return WriteInPlace(target, old, bytes, stamp);
+    return false;
+  }
+  ::flock(fd, LOCK_EX);  // held until the rename: see RemoveStaleTemps
 
   bool ok = WriteAll(fd, bytes);
   if (ok) {
@@ -154,12 +218,10 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, File
   if (ok) ok = ::fsync(fd) == 0;
   struct stat st;
   if (ok) ok = ::fstat(fd, &st) == 0;
-  if (::close(fd) != 0) ok = false;
   if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
+  if (!ok) ::unlink(temp.c_str());
+  ::close(fd);  // after the rename, so that the lock covers it; fsync reported any write error
+  if (!ok) return false;
   int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);  // makes the rename durable; a failure here changes nothing

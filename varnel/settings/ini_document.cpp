@@ -1,7 +1,6 @@
 #include "settings/ini_document.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 namespace settings::detail {
@@ -20,17 +19,6 @@ constexpr std::size_t kMaxValueBytes = 249;  // a 250-byte buffer with its zero
 
 [[gnu::always_inline]] inline unsigned char Lower(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
-}
-
-std::string_view EolText(std::uint8_t eol) {
-  switch (eol) {
-    case 1:
-      return "\n";
-    case 2:
-      return "\r\n";
-    default:
-      return {};
-  }
 }
 
 // Bounds [b, e) of s[b0, e0) with blanks dropped at both ends.
@@ -79,6 +67,19 @@ std::string_view EolText(std::uint8_t eol) {
 
 }  // namespace
 
+std::string_view IniDocument::EolText(std::uint8_t eol) {
+  switch (eol) {
+    case 1:
+      return "\n";
+    case 2:
+      return "\r\n";
+    case 3:
+      return "\r";
+    default:
+      return {};
+  }
+}
+
 std::string_view TrimBlanks(std::string_view s) {
   return Trim(s);
 }
@@ -115,22 +116,32 @@ int ParseProfileInt(std::string_view v, int def) {
     ++i;
   }
   if (i >= v.size() || v[i] < '0' || v[i] > '9') return 0;
-  // Saturating accumulation: the magnitude stops growing once past INT_MAX + 1.
-  constexpr long long kCap = static_cast<long long>(INT_MAX) + 1;
-  long long acc = 0;
+  // The digits wrap to 32 bits, as the platform's reader does.
+  std::uint32_t acc = 0;
   for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) {
-    if (acc < kCap) acc = acc * 10 + (v[i] - '0');
+    acc = acc * 10u + static_cast<std::uint32_t>(v[i] - '0');
   }
-  if (acc > kCap) acc = kCap;
-  if (negative) return static_cast<int>(-acc);  // -kCap == INT_MIN
-  return acc > INT_MAX ? INT_MAX : static_cast<int>(acc);
+  if (negative) acc = 0u - acc;
+  return static_cast<int>(acc);  // two's complement: 4294967295 is -1
 }
 
+namespace {
+// A lead byte of a double-byte character of code page 949.
+[[gnu::always_inline]] inline bool IsLeadByte(unsigned char c) {
+  return c >= 0x81 && c <= 0xFE;
+}
+}  // namespace
+
 [[gnu::always_inline]] inline std::uint32_t IniDocument::HashName(std::string_view name) {
-  std::uint32_t h = 2166136261u;  // FNV-1a over the lowercased bytes
-  for (char c : name) {
-    h ^= Lower(static_cast<unsigned char>(c));
+  std::uint32_t h = 2166136261u;  // FNV-1a over the bytes, ASCII letters lowercased
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    h ^= Lower(c);
     h *= 16777619u;
+    if (IsLeadByte(c) && i + 1 < name.size()) {  // the trail byte as it is
+      h ^= static_cast<unsigned char>(name[++i]);
+      h *= 16777619u;
+    }
   }
   return h;
 }
@@ -142,6 +153,10 @@ int ParseProfileInt(std::string_view v, int def) {
     const unsigned char x = static_cast<unsigned char>(a[i]);
     const unsigned char y = static_cast<unsigned char>(b[i]);
     if (x != y && Lower(x) != Lower(y)) return false;
+    if (IsLeadByte(x) && i + 1 < a.size()) {  // x == y; the trail bytes match exactly
+      ++i;
+      if (a[i] != b[i]) return false;
+    }
   }
   return true;
 }
@@ -205,26 +220,36 @@ void IniDocument::Parse(std::string bytes) {
   const char* data = arena_.data();
   const std::size_t size = arena_.size();
   std::size_t pos = 0;
+  const char* lf = nullptr;  // the next LF at or after pos, if any
+  bool lf_known = false;
   while (pos < size) {
-    const void* nl = std::memchr(data + pos, '\n', size - pos);
-    std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data) : size;
-    std::size_t next = nl ? end + 1 : size;
-    std::uint8_t eol = 0;
-    if (nl) {
-      eol = 1;
-      if (end > pos && data[end - 1] == '\r') {
+    if (!lf_known || (lf && lf < data + pos)) {
+      lf = static_cast<const char*>(std::memchr(data + pos, '\n', size - pos));
+      lf_known = true;
+    }
+    const std::size_t lf_at = lf ? static_cast<std::size_t>(lf - data) : size;
+    // A CR ends the line too: right before the LF (CRLF) or on its own.
+    const void* cr = std::memchr(data + pos, '\r', lf_at - pos);
+    std::size_t end = lf_at, next = lf ? lf_at + 1 : size;
+    std::uint8_t eol = lf ? 1 : 0;
+    if (cr) {
+      end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+      if (lf && end + 1 == lf_at) {
         eol = 2;
-        --end;
+      } else {
+        eol = 3;
+        next = end + 1;
       }
-      if (!eol_seen) {
-        default_eol_ = eol;
-        eol_seen = true;
-      }
+    }
+    if (eol != 0 && !eol_seen) {
+      default_eol_ = eol;
+      eol_seen = true;
     }
     std::uint32_t start = 0;
     if (pos == 0 && std::string_view(arena_).substr(0, 3) == "\xEF\xBB\xBF") start = 3;
     lines.push_back(ClassifyLine(static_cast<std::uint32_t>(pos),
                                  static_cast<std::uint32_t>(end - pos), eol, start));
+    lines.back().origin = static_cast<std::uint32_t>(lines.size() - 1);
     if (lines.back().kind == Kind::kSection) {
       starts.push_back(static_cast<std::uint32_t>(lines.size() - 1));
     }
@@ -417,18 +442,20 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
   std::size_t ki = FindKey(s, tk);
   if (ki != kNone) {
     Line& l = s.body[ki];
-    const std::string_view text = Text(l);
-    std::size_t keep = l.value_begin;
-    while (keep < text.size() && (text[keep] == ' ' || text[keep] == '\t')) ++keep;
-    if (text.substr(keep) == value) return false;
-    // The new text goes to the end of the store; Append may move the store,
-    // so the kept part is copied first when it is short, else re-read.
+    std::string_view raw = Text(l).substr(l.value_begin);
+    if (has_nul_) raw = raw.substr(0, raw.find('\0'));  // what a reader sees
+    if (raw == value || CookValue(raw) == value) return false;
+    // "KEY=value": the name part as it stands, the value right after '='. The
+    // new text goes to the end of the store; Append may move the store, so
+    // room is made first and the kept part re-read from its offset.
+    const std::uint32_t keep = l.value_begin;
     const std::uint32_t old_off = l.off;
     if (arena_.capacity() < arena_.size() + keep + value.size()) {
       arena_.reserve(std::max(2 * arena_.capacity(), arena_.size() + keep + value.size()));
     }
     l.off = Append(std::string_view(arena_.data() + old_off, keep), value);
     l.len = static_cast<std::uint32_t>(keep + value.size());
+    l.origin = kNoOrigin;
     return true;
   }
 

@@ -5,10 +5,10 @@
 //
 // Reading rules (those of the Windows private-profile functions, made tolerant
 // of hand-edited files):
-// - Lines end at "\n"; a "\r" right before it belongs to the line end. The
-//   last line may have no line end. Every line keeps its own line end.
+// - Lines end at "\r\n", "\n" or a lone "\r" (anywhere, also amid LF lines).
+//   The last line may have no line end. Every line keeps its own line end.
 // - A UTF-8 byte-order mark at the start of the file is skipped (and kept).
-// - Blanks are space, tab, CR, VT and FF.
+// - Blanks are space, tab, VT and FF (and CR in names asked for).
 // - A line whose first non-blank byte is ';' is a comment.
 // - A line whose first non-blank byte is '[' and that holds a ']' later starts
 //   a section; its name is the text between them, blanks around it dropped.
@@ -17,6 +17,9 @@
 // - Other lines (no '=') are kept but are neither keys nor sections.
 // - Lines before the first section belong to no section and are never found.
 // - Names match without regard to ASCII case; bytes >= 0x80 match exactly.
+//   A byte 0x81..0xFE starts a double-byte character of code page 949 and the
+//   byte after it, its trail byte, also matches exactly, even where it looks
+//   like an ASCII letter ("\x81\x41" and "\x81\x61" are two names).
 // - The first section of a name is the one read and written; within it the
 //   first key of a name is the one read and written. Later duplicates are
 //   kept untouched.
@@ -38,7 +41,8 @@ std::string_view CookValue(std::string_view raw);
 
 // The int rule for a cooked value: the leading signed decimal number ('+' or
 // '-' then digits); `def` when the value is empty; 0 when it does not start
-// with a number. A number beyond the int range is clamped to INT_MIN/INT_MAX.
+// with a number. The digits wrap to 32 bits (4294967295 reads -1, 4294967296
+// reads 0), then the sign applies.
 int ParseProfileInt(std::string_view cooked, int def);
 
 class IniDocument {
@@ -65,10 +69,27 @@ class IniDocument {
 
   // Sets the value, creating section and key as needed: a new section at the
   // end of the file (after one blank line), a new key after the last
-  // non-blank line of its section. An existing key keeps everything up to '='
-  // and the blanks after it. `value` is cut at its first NUL, CR or LF so that
-  // the file keeps its lines. Returns false when nothing changed.
+  // non-blank line of its section; new lines take the file's first line end.
+  // An existing key keeps everything up to and including '=' and gets `value`
+  // right after it. `value` is cut at its first NUL, CR or LF so that the
+  // file keeps its lines. A key that already reads as `value` (its raw value
+  // is `value`, or gives `value` by the CookValue rule) is left as it is.
+  // Returns false when nothing changed.
   bool Set(std::string_view section, std::string_view key, std::string_view value);
+
+  // No line of the parsed bytes: a line written by Set.
+  static constexpr std::uint32_t kNoOrigin = static_cast<std::uint32_t>(-1);
+  // Calls f(text, line_end, origin) for each line in file order: its text
+  // without the line end, the line end ("", "\n", "\r\n" or "\r"), and the
+  // line's number in the bytes last parsed (0 for the first) when its text is
+  // still the parsed one, else kNoOrigin.
+  template <class F>
+  void ForEachLine(F&& f) const {
+    for (const Section& s : sections_) {
+      if (s.has_header) f(Text(s.header), EolText(s.header.eol), s.header.origin);
+      for (const Line& l : s.body) f(Text(l), EolText(l.eol), l.origin);
+    }
+  }
 
   bool empty() const;
   std::size_t line_count() const;
@@ -81,8 +102,9 @@ class IniDocument {
     std::uint32_t len = 0;
     std::uint32_t name_begin = 0;  // key or section name, trimmed, relative to off
     std::uint32_t name_end = 0;
-    std::uint32_t value_begin = 0;  // just after '=', relative to off
-    std::uint8_t eol = 0;           // 0 none, 1 "\n", 2 "\r\n"
+    std::uint32_t value_begin = 0;     // just after '=', relative to off
+    std::uint32_t origin = kNoOrigin;  // see ForEachLine
+    std::uint8_t eol = 0;              // 0 none, 1 "\n", 2 "\r\n", 3 "\r"
     Kind kind = Kind::kOther;
   };
   // A key that is the first of its name in its section (the one found).
@@ -100,6 +122,7 @@ class IniDocument {
     mutable std::uint32_t hint = 0;  // where the next key search starts
   };
 
+  static std::string_view EolText(std::uint8_t eol);
   static std::uint32_t HashName(std::string_view name);
   static bool SameName(std::string_view a, std::string_view b);
   // Classifies arena_[off, off + len); `start` skips a byte-order mark.

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "settings/file_io.h"
+#include "settings/file_text.h"
 #include "settings/ini_document.h"
 
 namespace settings {
@@ -21,9 +22,10 @@ struct CachedFile {
   bool readable = true;  // false: the content could not be read, so it is never written
   FileStamp stamp;       // of the file on disk that `doc` was parsed from or written to
   IniDocument doc;
-  bool dirty = false;  // `doc` holds values that are not on disk
-  bool wrote = false;  // a write call was made since the outermost call or group began
-  int depth = 0;       // open calls and groups
+  detail::FileText text;  // the file's encoding (and a UTF-16LE file's lines as read)
+  bool dirty = false;     // `doc` holds values that are not on disk
+  bool wrote = false;     // a write call was made since the outermost call or group began
+  int depth = 0;          // open calls and groups
   std::uint64_t version = 0;
 };
 
@@ -57,7 +59,7 @@ void Load(Store& st, CachedFile& f) {
   ReadResult r = detail::ReadFile(f.path, &bytes, &f.stamp);
   f.readable = r != ReadResult::kUnreadable;
   if (r != ReadResult::kOk) bytes.clear();
-  f.doc.Parse(std::move(bytes));
+  f.doc.Parse(detail::DecodeFileText(std::move(bytes), &f.text));
 }
 
 // The one look at the disk of a call or group: re-parse when the file changed.
@@ -78,7 +80,10 @@ void Begin(Store& st, CachedFile& f) {
 
 bool Flush(Store& st, CachedFile& f) {
   FileStamp stamp;
-  if (!f.readable || !detail::ReplaceFileAtomically(f.path, f.doc.Bytes(), &stamp)) {
+  std::string utf16;
+  if (f.text.utf16) utf16 = detail::EncodeFileText(f.doc, f.text);
+  if (!f.readable ||
+      !detail::ReplaceFileAtomically(f.path, f.text.utf16 ? utf16 : f.doc.Bytes(), &stamp)) {
     ++st.stats.failed_writes;
     return false;  // the values stay in the cache; the next group end tries again
   }

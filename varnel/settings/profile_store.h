@@ -14,20 +14,24 @@
 // when the outermost group ends: once per group, however many keys changed,
 // and not at all when no value changed. A write replaces the file atomically:
 // a temporary file in the same folder, fsync, permissions (and, where allowed,
-// owner) of the old file, rename over it, fsync of the folder. A file that
-// the user may not write (access(W_OK) fails), a file that could not be read,
-// a missing folder or any I/O error is a failed write: the file on disk stays
+// owner) of the old file, rename over it, fsync of the folder; temporary
+// files that killed saves left are removed first. A file that the user may
+// write in a folder that the user may not write is written in place (see
+// file_io.h). A file that the user may not write (access(W_OK) fails), a file
+// that could not be read, a missing folder, a new file in a folder that may
+// not be written or any I/O error is a failed write: the file on disk stays
 // as it was, the values stay in the cache for the rest of the run (the next
 // group end tries again), and nothing is thrown. The cache is dropped in
 // favour of the disk when the file is changed by someone else.
 //
 // Reading rules and the layout of written lines: see ini_document.h. In short:
-// CRLF or LF, no final newline, blanks around names and '=', lines without
-// '=', ';' comments, duplicate sections and keys (the first is read and
-// written), a UTF-8 BOM (skipped), long lines, NUL bytes and bytes >= 0x80 are
-// all tolerated; every line that is not written keeps its bytes and line end.
-// New lines take the file's first line end (CRLF for a new file); a new
-// section is appended after one blank line.
+// CRLF, LF or a lone CR, no final newline, blanks around names and '=', lines
+// without '=', ';' comments, duplicate sections and keys (the first is read
+// and written), a UTF-8 BOM (skipped), long lines, NUL bytes and bytes >= 0x80
+// are all tolerated; every line that is not written keeps its bytes and line
+// end. New lines take the file's first line end (CRLF for a new file); a new
+// section is appended after one blank line. A UTF-16LE file with its mark is
+// read and written in UTF-16LE (file_text.h).
 //
 // Threads: like the program, the store is used from one thread only.
 #include <cstddef>
@@ -40,7 +44,7 @@ namespace settings {
 // Leading signed decimal number of the value (after the string rule below):
 // `def` when the file, section or key is absent or the value is empty or
 // blank; 0 when the value does not start with '+', '-' or a digit followed by
-// digits; a number beyond the int range is clamped to INT_MIN / INT_MAX.
+// digits; the digits wrap to 32 bits (4294967251 reads -45).
 // (16-bit fields keep the low 16 bits when the caller narrows it, as the
 // original's casts did.)
 int GetProfileInt(std::string_view section, std::string_view key, int def, const std::string& path);
