@@ -155,6 +155,7 @@ void Dialog::WireControl(int id, QWidget* w) {
     }
   } else if (auto* l = qobject_cast<ListBox*>(w)) {
     connect(l, &ListBox::SelChanged, this, [this, id] { SendNotify(id, Notify::SelChange); });
+    connect(l, &ListBox::DblClicked, this, [this, id] { SendNotify(id, Notify::DblClk); });
   } else if (auto* t = qobject_cast<TabControl*>(w)) {
     connect(t, &TabControl::SelChanged, this, [this, id] { SendNotify(id, Notify::SelChange); });
   } else if (auto* s = qobject_cast<Trackbar*>(w)) {
