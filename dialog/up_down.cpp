@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace dlg {
@@ -105,6 +106,18 @@ void UpDown::mouseReleaseEvent(QMouseEvent*) {
   m_pressed = 0;
   m_repeat.stop();
   update();
+}
+
+void UpDown::wheelEvent(QWheelEvent* event) {
+  // One step per notch; high-resolution wheels add up to whole notches.
+  constexpr int kNotch = 120;
+  m_wheelDelta += event->angleDelta().y();
+  while (m_wheelDelta >= kNotch || m_wheelDelta <= -kNotch) {
+    const int arrow = m_wheelDelta > 0 ? 1 : -1;
+    m_wheelDelta -= arrow * kNotch;
+    if (isEnabled()) Step(arrow);
+  }
+  event->accept();
 }
 
 bool UpDown::eventFilter(QObject* watched, QEvent* event) {

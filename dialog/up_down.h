@@ -38,6 +38,7 @@ class UpDown : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;  // a notch away from the user: up
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -51,6 +52,7 @@ class UpDown : public QWidget {
   int m_upper = 100;
   int m_pos = 0;
   int m_pressed = 0;  // arrow held down: +1, -1 or 0
+  int m_wheelDelta = 0;
   QTimer m_repeat;
 };
 

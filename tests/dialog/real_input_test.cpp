@@ -203,5 +203,394 @@ TEST_F(RealInput, ListBoxKeys) {
   }
 }
 
+// --- Combo boxes --------------------------------------------------------------
+
+std::function<void(RecorderDialog&)> ComboAt(int id, int sel) {
+  return [id, sel](RecorderDialog& d) {
+    d.GetComboBox(id)->hidePopup();
+    d.GetComboBox(id)->SetCurSel(sel);
+    d.GetComboBox(id)->setFocus();
+  };
+}
+
+std::string ComboState(const dlg::ComboBox* combo) {
+  return "sel=" + std::to_string(combo->GetCurSel()) + " text=" + combo->GetWindowText() +
+         (combo->view()->isVisible() ? " open" : "");
+}
+
+// A click on row `row` of the combo's open list.
+bool ClickListRow(const dlg::ComboBox* combo, int row) {
+  QAbstractItemView* view = combo->view();
+  if (!view->isVisible()) return false;
+  return Click(view->viewport(), view->visualRect(combo->model()->index(row, 0)).center());
+}
+
+TEST_F(RealInput, ComboBoxes) {
+  const dlg::ComboBox* dropList = dialog.GetComboBox(kDropList);
+  const dlg::ComboBox* dropDown = dialog.GetComboBox(kDropDown);
+  auto keys = [](std::vector<std::string> k) { return [k](RecorderDialog&) { return Keys(k); }; };
+  auto clickBox = [](const dlg::ComboBox* c) {
+    // The arrow end of the box: on a drop-down a click in its edit field only edits.
+    return Click(c, QPoint(c->width() - 6, c->height() / 2));
+  };
+  const std::vector<Case> listCases = {
+      {"click opens the list",
+       ComboAt(kDropList, 0),
+       [&](RecorderDialog&) { return clickBox(dropList); },
+       {},
+       "sel=0 text=One open"},
+      {"click opens, click on a row chooses it",
+       ComboAt(kDropList, 0),
+       [&](RecorderDialog&) { return clickBox(dropList) && ClickListRow(dropList, 2); },
+       {"droplist SelChange sel=2 text=Three"},
+       "sel=2 text=Three"},
+      {"click on the row already chosen",
+       ComboAt(kDropList, 1),
+       [&](RecorderDialog&) { return clickBox(dropList) && ClickListRow(dropList, 1); },
+       {},
+       "sel=1 text=Two"},
+      {"Alt+Down opens, Down Down Enter",
+       ComboAt(kDropList, 0),
+       keys({"alt+Down", "Down", "Down", "Return"}),
+       {"droplist SelChange sel=2 text=Three"},
+       "sel=2 text=Three"},
+      {"F4 opens, Escape closes and keeps the item",
+       ComboAt(kDropList, 0),
+       keys({"F4", "Down", "Escape"}),
+       {},
+       "sel=0 text=One"},
+      {"Down on the closed box",
+       ComboAt(kDropList, 0),
+       keys({"Down"}),
+       {"droplist SelChange sel=1 text=Two"},
+       "sel=1 text=Two"},
+      {"Up on the first item", ComboAt(kDropList, 0), keys({"Up"}), {}, "sel=0 text=One"},
+      {"End, then Home",
+       ComboAt(kDropList, 2),
+       keys({"End", "Home"}),
+       {"droplist SelChange sel=4 text=Five", "droplist SelChange sel=0 text=One"},
+       "sel=0 text=One"},
+      {"typed prefix",
+       ComboAt(kDropList, 0),
+       keys({"f"}),
+       {"droplist SelChange sel=3 text=Four"},
+       "sel=3 text=Four"},
+      {"typed prefix again: the next such item",
+       ComboAt(kDropList, 3),
+       keys({"f"}),
+       {"droplist SelChange sel=4 text=Five"},
+       "sel=4 text=Five"},
+      {"wheel down over the closed box",
+       ComboAt(kDropList, 0),
+       [&](RecorderDialog&) { return Wheel(dropList, dropList->rect().center(), -1); },
+       {"droplist SelChange sel=1 text=Two"},
+       "sel=1 text=Two"},
+      {"wheel up over the closed box",
+       ComboAt(kDropList, 2),
+       [&](RecorderDialog&) { return Wheel(dropList, dropList->rect().center(), 1); },
+       {"droplist SelChange sel=1 text=Two"},
+       "sel=1 text=Two"},
+  };
+  Run(listCases, [dropList] { return ComboState(dropList); });
+
+  const std::vector<Case> editCases = {
+      {"click on the arrow opens, a click on a row chooses it",
+       ComboAt(kDropDown, 0),
+       [&](RecorderDialog&) { return clickBox(dropDown) && ClickListRow(dropDown, 3); },
+       {"dropdown SelChange sel=3 text=24"},
+       "sel=3 text=24"},
+      {"Alt+Down opens, Down Enter",
+       ComboAt(kDropDown, 0),
+       keys({"alt+Down", "Down", "Return"}),
+       {"dropdown SelChange sel=1 text=12"},
+       "sel=1 text=12"},
+      {"F4 opens, Escape closes and keeps the item",
+       ComboAt(kDropDown, 1),
+       keys({"F4", "Down", "Escape"}),
+       {},
+       "sel=1 text=12"},
+      {"Down in the edit field",
+       ComboAt(kDropDown, 1),
+       keys({"Down"}),
+       {"dropdown SelChange sel=2 text=20"},
+       "sel=2 text=20"},
+      {"wheel over the closed box",
+       ComboAt(kDropDown, 1),
+       [&](RecorderDialog&) { return Wheel(dropDown, dropDown->rect().center(), -1); },
+       {"dropdown SelChange sel=2 text=20"},
+       "sel=2 text=20"},
+  };
+  Run(editCases, [dropDown] { return ComboState(dropDown); });
+}
+
+// --- Check box, push buttons ------------------------------------------------------
+
+TEST_F(RealInput, CheckBoxAndPushButtons) {
+  const QWidget* check = dialog.GetDlgItem(kCheck);
+  auto checkAt = [](int state) {
+    return [state](RecorderDialog& d) {
+      d.CheckDlgButton(kCheck, state);
+      d.GetDlgItem(kCheck)->setFocus();
+    };
+  };
+  const std::vector<Case> checkCases = {
+      {"click on the box",
+       checkAt(0),
+       [&](RecorderDialog&) { return Click(check, QPoint(6, check->height() / 2)); },
+       {"check Clicked check=1"},
+       "1"},
+      {"click on the text",
+       checkAt(1),
+       [&](RecorderDialog&) {
+         return Click(check, QPoint(check->width() / 2, check->height() / 2));
+       },
+       {"check Clicked check=0"},
+       "0"},
+      {"Space",
+       checkAt(0),
+       [](RecorderDialog&) { return Keys({"space"}); },
+       {"check Clicked check=1"},
+       "1"},
+      {"from indeterminate, a click checks",
+       checkAt(2),
+       [&](RecorderDialog&) { return Click(check, QPoint(6, check->height() / 2)); },
+       {"check Clicked check=1"},
+       "1"},
+  };
+  Run(checkCases, [this] { return std::to_string(dialog.IsDlgButtonChecked(kCheck)); });
+
+  auto focus = [](int id) { return [id](RecorderDialog& d) { d.GetDlgItem(id)->setFocus(); }; };
+  const QWidget* b = dialog.GetDlgItem(kButtonB);
+  const std::vector<Case> buttonCases = {
+      {"click",
+       focus(kButtonA),
+       [&](RecorderDialog&) { return Click(b, b->rect().center()); },
+       {"B Clicked"},
+       "B"},
+      {"Space on the focused button",
+       focus(kButtonA),
+       [](RecorderDialog&) { return Keys({"space"}); },
+       {"A Clicked"},
+       "A"},
+      {"Enter on the focused button",
+       focus(kButtonB),
+       [](RecorderDialog&) { return Keys({"Return"}); },
+       {"B Clicked"},
+       "B"},
+      {"Escape",
+       focus(kButtonA),
+       [](RecorderDialog&) { return Keys({"Escape"}); },
+       {"dialog Cancel"},
+       "A"},
+  };
+  Run(buttonCases, [this] {
+    const int id = dialog.GetDlgCtrlID(QApplication::focusWidget());
+    return std::string(id == kButtonA ? "A" : id == kButtonB ? "B" : "?");
+  });
+}
+
+// --- Slider ----------------------------------------------------------------------
+
+TEST_F(RealInput, Slider) {
+  dlg::Trackbar* slider = dialog.GetTrackbar(kSlider);
+  auto at = [](int pos) {
+    return [pos](RecorderDialog& d) {
+      d.GetTrackbar(kSlider)->SetPos(pos);
+      d.GetTrackbar(kSlider)->setFocus();
+    };
+  };
+  auto handle = [slider] {
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = option.sliderValue = slider->value();
+    option.subControls = QStyle::SC_All;
+    return slider->style()
+        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+        .center();
+  };
+  auto keys = [](std::vector<std::string> k) { return [k](RecorderDialog&) { return Keys(k); }; };
+  // Scroll codes: 0/1 line, 2/3 page, 4 thumb position, 5 thumb track, 6 top, 7 bottom, 8 end.
+  const std::vector<Case> cases = {
+      {"Right",
+       at(50),
+       keys({"Right"}),
+       {"slider Scroll code=1 pos=51 read=51", "slider Scroll code=8 pos=51 read=51"},
+       "51"},
+      {"Up",
+       at(50),
+       keys({"Up"}),
+       {"slider Scroll code=0 pos=49 read=49", "slider Scroll code=8 pos=49 read=49"},
+       "49"},
+      {"Page Down",
+       at(50),
+       keys({"Next"}),
+       {"slider Scroll code=3 pos=60 read=60", "slider Scroll code=8 pos=60 read=60"},
+       "60"},
+      {"Home",
+       at(50),
+       keys({"Home"}),
+       {"slider Scroll code=6 pos=0 read=0", "slider Scroll code=8 pos=0 read=0"},
+       "0"},
+      {"End",
+       at(50),
+       keys({"End"}),
+       {"slider Scroll code=7 pos=100 read=100", "slider Scroll code=8 pos=100 read=100"},
+       "100"},
+      {"Left at the minimum", at(0), keys({"Left"}), {}, "0"},
+      {"click on the track right of the thumb: one page",
+       at(50),
+       [&](RecorderDialog&) { return Click(slider, QPoint(slider->width() - 4, handle().y())); },
+       {"slider Scroll code=3 pos=60 read=60", "slider Scroll code=8 pos=60 read=60"},
+       "60"},
+      {"click on the track left of the thumb: one page",
+       at(50),
+       [&](RecorderDialog&) { return Click(slider, QPoint(4, handle().y())); },
+       {"slider Scroll code=2 pos=40 read=40", "slider Scroll code=8 pos=40 read=40"},
+       "40"},
+  };
+  Run(cases, [slider] { return std::to_string(slider->GetPos()); });
+
+  // A drag: thumb track at each move, the handler reading the position shown, then
+  // thumb position and end track at the release.
+  {
+    Settle(600);
+    at(0)(dialog);
+    Settle();
+    dialog.Take();
+    const QPoint from = handle();
+    ASSERT_TRUE(Press(slider, from));
+    ASSERT_TRUE(MoveTo(slider, QPoint(slider->width() / 2, from.y())));
+    const int middle = slider->GetPos();
+    ASSERT_TRUE(MoveTo(slider, QPoint(slider->width() - 2, from.y())));
+    ASSERT_TRUE(Release());
+    EXPECT_GT(middle, 30);
+    EXPECT_LT(middle, 70);
+    const std::string m = std::to_string(middle);
+    EXPECT_EQ(dialog.Take(), (Records{"slider Scroll code=5 pos=" + m + " read=" + m,
+                                      "slider Scroll code=5 pos=100 read=100",
+                                      "slider Scroll code=4 pos=100 read=100",
+                                      "slider Scroll code=8 pos=100 read=100"}));
+  }
+  // The wheel: one line event per notch (by the lines a notch scrolls) and end track.
+  for (int notches : {-1, 1}) {
+    SCOPED_TRACE(notches);
+    Settle(600);
+    at(50)(dialog);
+    Settle();
+    dialog.Take();
+    ASSERT_TRUE(Wheel(slider, handle(), notches));
+    const int pos = slider->GetPos();
+    const std::string p = std::to_string(pos);
+    EXPECT_NE(pos, 50);
+    EXPECT_EQ(dialog.Take(), (Records{"slider Scroll code=" + std::to_string(pos > 50 ? 1 : 0) +
+                                          " pos=" + p + " read=" + p,
+                                      "slider Scroll code=8 pos=" + p + " read=" + p}));
+  }
+}
+
+// --- Up-down -----------------------------------------------------------------------
+
+TEST_F(RealInput, UpDown) {
+  const dlg::UpDown* spin = dialog.GetUpDown(kSpin);
+  auto at = [](int pos) {
+    return [pos](RecorderDialog& d) {
+      d.GetUpDown(kSpin)->SetPos(pos);
+      d.GetEdit(kBuddy)->setFocus();
+    };
+  };
+  const QPoint up(spin->width() / 2, spin->height() / 4);
+  const QPoint down(spin->width() / 2, spin->height() * 3 / 4);
+  const std::vector<Case> cases = {
+      {"click the up arrow",
+       at(5),
+       [&](RecorderDialog&) { return Click(spin, up); },
+       {"buddy EditChange text=6 pos=6"},
+       "6"},
+      {"click the down arrow",
+       at(5),
+       [&](RecorderDialog&) { return Click(spin, down); },
+       {"buddy EditChange text=4 pos=4"},
+       "4"},
+      {"click the up arrow at the top",
+       at(20),
+       [&](RecorderDialog&) { return Click(spin, up); },
+       {},
+       "20"},
+      {"Up in the buddy",
+       at(5),
+       [](RecorderDialog&) { return Keys({"Up"}); },
+       {"buddy EditChange text=6 pos=6"},
+       "6"},
+      {"Down in the buddy",
+       at(5),
+       [](RecorderDialog&) { return Keys({"Down"}); },
+       {"buddy EditChange text=4 pos=4"},
+       "4"},
+      {"wheel up over the arrows",
+       at(5),
+       [&](RecorderDialog&) { return Wheel(spin, up, 1); },
+       {"buddy EditChange text=6 pos=6"},
+       "6"},
+      {"wheel down over the arrows",
+       at(5),
+       [&](RecorderDialog&) { return Wheel(spin, down, -1); },
+       {"buddy EditChange text=4 pos=4"},
+       "4"},
+  };
+  Run(cases, [this] { return dialog.GetDlgItemText(kBuddy); });
+
+  // Holding an arrow down repeats the step, one notification per step.
+  Settle(600);
+  at(5)(dialog);
+  Settle();
+  dialog.Take();
+  ASSERT_TRUE(Press(spin, up));
+  Settle(1000);
+  ASSERT_TRUE(Release());
+  const Records seen = dialog.Take();
+  ASSERT_GE(seen.size(), 3u) << "no repeat while held";
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    const std::string v = std::to_string(6 + static_cast<int>(i));
+    EXPECT_EQ(seen[i], "buddy EditChange text=" + v + " pos=" + v);
+  }
+  const std::size_t after = seen.size();
+  Settle(500);
+  EXPECT_EQ(dialog.Take(), Records{}) << "the repeat goes on after the release (" << after << ")";
+}
+
+// --- Tab control ---------------------------------------------------------------------
+
+TEST_F(RealInput, TabControl) {
+  const QTabBar* bar = dialog.GetTabControl(kTabs)->TabBar();
+  auto at = [](int tab) {
+    return [tab](RecorderDialog& d) {
+      d.GetTabControl(kTabs)->SetCurSel(tab);
+      d.GetTabControl(kTabs)->setFocus();
+    };
+  };
+  auto clickTab = [bar](int tab) {
+    return [bar, tab](RecorderDialog&) { return Click(bar, bar->tabRect(tab).center()); };
+  };
+  const std::vector<Case> cases = {
+      {"click a tab", at(0), clickTab(2), {"tabs SelChange sel=2"}, "2"},
+      {"click the current tab", at(1), clickTab(1), {}, "1"},
+      {"Right on the focused tab row",
+       at(0),
+       [](RecorderDialog&) { return Keys({"Right"}); },
+       {"tabs SelChange sel=1"},
+       "1"},
+      {"Left on the focused tab row",
+       at(2),
+       [](RecorderDialog&) { return Keys({"Left"}); },
+       {"tabs SelChange sel=1"},
+       "1"},
+      {"Right on the last tab", at(2), [](RecorderDialog&) { return Keys({"Right"}); }, {}, "2"},
+  };
+  Run(cases, [this] { return std::to_string(dialog.GetTabControl(kTabs)->GetCurSel()); });
+}
+
 }  // namespace
 }  // namespace real_input
