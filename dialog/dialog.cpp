@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 #include "check_box.h"
@@ -517,6 +518,20 @@ void Dialog::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);  // not QDialog's: its Enter and Escape differ
+}
+
+void Dialog::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !isWindow() || !isMinimized()) return;
+  if (m_template->style & DialogStyle::MinimizeBox) return;
+  // After the window system's own handling of the change, not inside it.
+  QTimer::singleShot(0, this, [this] {
+    if (!isMinimized() || !isVisible()) return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+  });
 }
 
 void Dialog::contextMenuEvent(QContextMenuEvent* event) {
