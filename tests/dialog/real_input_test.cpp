@@ -566,9 +566,22 @@ TEST_F(RealInput, UpDown) {
     const std::string v = std::to_string(6 + static_cast<int>(i));
     EXPECT_EQ(seen[i], "buddy EditChange text=" + v + " pos=" + v);
   }
-  const std::size_t after = seen.size();
   Settle(500);
-  EXPECT_EQ(dialog.Take(), Records{}) << "the repeat goes on after the release (" << after << ")";
+  EXPECT_EQ(dialog.Take(), Records{}) << "the repeat goes on after the release";
+
+  // Held and moved off the arrow, it stops repeating; back on it, it goes on.
+  Settle(600);
+  at(5)(dialog);
+  Settle();
+  dialog.Take();
+  ASSERT_TRUE(Press(spin, down));
+  ASSERT_TRUE(MoveTo(spin, QPoint(spin->width() + 40, spin->height() / 2)));
+  Settle(1000);
+  EXPECT_EQ(dialog.Take(), Records{"buddy EditChange text=4 pos=4"}) << "repeats while off";
+  ASSERT_TRUE(MoveTo(spin, down));
+  Settle(600);
+  ASSERT_TRUE(Release());
+  EXPECT_FALSE(dialog.Take().empty()) << "no repeat once back on the arrow";
 }
 
 // --- Tab control ---------------------------------------------------------------------
