@@ -1,7 +1,10 @@
 #include "combo_box.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
+#include <utility>
 
 #include "cp949.h"
 
@@ -23,10 +26,30 @@ ComboBox::ComboBox(QWidget* parent, bool withEditField, bool sorted)
   setEditable(withEditField);
   setInsertPolicy(QComboBox::NoInsert);
   if (withEditField) setCompleter(nullptr);  // the platform does not complete
-  connect(this, &QComboBox::activated, this, [this](int) { emit SelChanged(); });
+  connect(this, &QComboBox::activated, this, [this](int) {
+    // Qt signals a pick of the item already shown too; it changed nothing.
+    const std::optional<Shown> before = std::exchange(m_beforeAction, std::nullopt);
+    if (before && before->index == currentIndex() && before->text == currentText()) return;
+    emit SelChanged();
+  });
+}
+
+void ComboBox::NoteStateBeforeAction() {
+  m_beforeAction = Shown{currentIndex(), currentText()};
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* event) {
+  NoteStateBeforeAction();
+  QComboBox::keyPressEvent(event);
+}
+
+void ComboBox::wheelEvent(QWheelEvent* event) {
+  NoteStateBeforeAction();
+  QComboBox::wheelEvent(event);
 }
 
 void ComboBox::showPopup() {
+  NoteStateBeforeAction();
   QComboBox::showPopup();
   QWidget* popup = view() ? view()->window() : nullptr;
   if (popup && popup != window()) popup->move(mapToGlobal(QPoint(0, height())));

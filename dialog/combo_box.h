@@ -2,6 +2,7 @@
 // The platform's combo box over QComboBox, with code page 949 strings. A
 // drop-down combo has an edit field; a drop-list combo has none.
 #include <QComboBox>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,10 +37,24 @@ class ComboBox : public QComboBox {
   void showPopup() override;
 
  signals:
-  void SelChanged();  // the user chose an item
+  // The user chose an item, once the box shows it; not for choosing the item
+  // (and text) the box showed already.
+  void SelChanged();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
+  struct Shown {
+    int index;
+    QString text;
+  };
+  // What the box showed when the user's action (key, notch, opened list) began.
+  void NoteStateBeforeAction();
+
   bool m_sorted;
+  std::optional<Shown> m_beforeAction;
 };
 
 // Prefix search shared by the exchange and ComboBox::FindString.

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 #include "check_box.h"
@@ -155,6 +156,7 @@ void Dialog::WireControl(int id, QWidget* w) {
     }
   } else if (auto* l = qobject_cast<ListBox*>(w)) {
     connect(l, &ListBox::SelChanged, this, [this, id] { SendNotify(id, Notify::SelChange); });
+    connect(l, &ListBox::DblClicked, this, [this, id] { SendNotify(id, Notify::DblClk); });
   } else if (auto* t = qobject_cast<TabControl*>(w)) {
     connect(t, &TabControl::SelChanged, this, [this, id] { SendNotify(id, Notify::SelChange); });
   } else if (auto* s = qobject_cast<Trackbar*>(w)) {
@@ -516,6 +518,20 @@ void Dialog::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);  // not QDialog's: its Enter and Escape differ
+}
+
+void Dialog::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !isWindow() || !isMinimized()) return;
+  if (m_template->style & DialogStyle::MinimizeBox) return;
+  // After the window system's own handling of the change, not inside it.
+  QTimer::singleShot(0, this, [this] {
+    if (!isMinimized() || !isVisible()) return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+  });
 }
 
 void Dialog::contextMenuEvent(QContextMenuEvent* event) {

@@ -190,6 +190,10 @@ class Dialog : public QDialog {
   virtual void OnShowWindow(bool show);
 
   void keyPressEvent(QKeyEvent* event) override;
+  // A window without a minimize box asks the window manager for no minimize
+  // function; one that minimizes it anyway (some offer it to every window)
+  // sees it shown again, so that no modal run goes on out of sight.
+  void changeEvent(QEvent* event) override;
   // No menu of its own (Qt's dialogs would offer "What's This?"): the request
   // goes on to the parent window, as the platform passes it on.
   void contextMenuEvent(QContextMenuEvent* event) override;

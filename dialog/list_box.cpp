@@ -30,13 +30,20 @@ ListBox::ListBox(QWidget* parent, bool sorted) : QListWidget(parent), m_sorted(s
   setSelectionMode(QAbstractItemView::SingleSelection);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setUniformItemSizes(true);
-  connect(this, &QListWidget::currentRowChanged, this, [this](int) {
+  // Not on currentRowChanged: a mouse press moves the current row before the
+  // selection, and GetCurSel reads the selection. Qt signals a change of the
+  // selection only when there is one, once per press, move or key.
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (m_programChange == 0) emit SelChanged();
   });
+  connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit DblClicked(); });
 }
 
 QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,
                                                               const QEvent* event) const {
+  // A press, move or release away from the rows leaves the selection alone
+  // (Qt would clear it).
+  if (!index.isValid()) return QItemSelectionModel::NoUpdate;
   QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
   if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) {
     flags &= ~QItemSelectionModel::SelectionFlags(QItemSelectionModel::Deselect |

@@ -25,10 +25,12 @@ class ListBox : public QListWidget {
 
  signals:
   void SelChanged();  // the user chose another item
+  void DblClicked();  // the user double-clicked an item
 
  protected:
   // A single-selection list box of the platform cannot be left without a
-  // selection by the user: Ctrl+click or Ctrl+Space on the selected row keeps it.
+  // selection by the user: Ctrl+click or Ctrl+Space on the selected row keeps
+  // it, and so does a click or a drag that ends away from the rows.
   QItemSelectionModel::SelectionFlags selectionCommand(
       const QModelIndex& index, const QEvent* event = nullptr) const override;
 

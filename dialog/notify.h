@@ -14,6 +14,7 @@ enum class Notify {
   EditChange,       // edit: text changed, after it is shown
   SetFocus,         // edit: got the keyboard focus
   SelChange,        // list, combo or tab control: the user's choice
+  DblClk,           // list: a double-click on an item, after its SelChange
   ComboEditUpdate,  // combo edit field: text typed or pasted
   ComboEditChange,  // combo edit field: after ComboEditUpdate
 };

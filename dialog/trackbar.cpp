@@ -1,6 +1,7 @@
 #include "trackbar.h"
 
 #include <QKeyEvent>
+#include <QWheelEvent>
 
 #include "notify.h"
 
@@ -43,10 +44,21 @@ void Trackbar::OnAction(int action) {
     default:
       return;
   }
+  const int before = value();
   // Qt applies the new value after this signal; handlers read value().
   setValue(sliderPosition());
+  // The wheel moves the thumb through Qt's SliderMove, but is a step, not a drag.
+  if (m_inWheel && code == kThumbTrack) code = value() > before ? kLineDown : kLineUp;
+  // A key, click or notch at the end of the range moves nothing: no events.
+  if (code != kThumbTrack && value() == before) return;
   emit Scrolled(code, value());
   if (code != kThumbTrack) emit Scrolled(kEndTrack, value());
+}
+
+void Trackbar::wheelEvent(QWheelEvent* event) {
+  m_inWheel = true;
+  QSlider::wheelEvent(event);
+  m_inWheel = false;
 }
 
 void Trackbar::keyPressEvent(QKeyEvent* event) {

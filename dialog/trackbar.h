@@ -16,13 +16,17 @@ class Trackbar : public QSlider {
 
  signals:
   // One scroll event (a ScrollCode) at the new position; value() already holds it.
+  // A step that leaves the position where it was sends none.
   void Scrolled(int code, int pos);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // A notch of the wheel: a line up or down (by Qt's lines per notch) and end track.
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void OnAction(int action);
+  bool m_inWheel = false;
 };
 
 }  // namespace dlg

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace dlg {
@@ -25,7 +26,7 @@ UpDown::UpDown(QWidget* parent, bool arrowKeys, bool alignRight)
   m_repeat.setInterval(kRepeatIntervalMs);
   connect(&m_repeat, &QTimer::timeout, this, [this] {
     m_repeat.setInterval(kRepeatIntervalMs);
-    if (m_pressed != 0) Step(m_pressed);
+    if (m_pressed != 0 && m_overPressed) Step(m_pressed);
   });
 }
 
@@ -84,7 +85,7 @@ void UpDown::paintEvent(QPaintEvent*) {
     QStyleOption option;
     option.initFrom(this);
     option.rect = halves[i];
-    const bool down = (i == 0 && m_pressed > 0) || (i == 1 && m_pressed < 0);
+    const bool down = m_overPressed && ((i == 0 && m_pressed > 0) || (i == 1 && m_pressed < 0));
     option.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;
     style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, this);
     option.rect = halves[i].adjusted(2, 1, -2, -1);
@@ -95,16 +96,43 @@ void UpDown::paintEvent(QPaintEvent*) {
 
 void UpDown::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  m_pressed = event->position().y() < height() / 2 ? 1 : -1;
+  m_pressed = ArrowAt(event->position().toPoint());
+  m_overPressed = true;
   Step(m_pressed);
   m_repeat.start(kRepeatDelayMs);
   update();
+}
+
+int UpDown::ArrowAt(QPoint at) const {
+  if (!rect().contains(at)) return 0;
+  return at.y() < height() / 2 ? 1 : -1;
+}
+
+void UpDown::mouseMoveEvent(QMouseEvent* event) {
+  // Held off its arrow, the button stops repeating until the pointer is back.
+  const bool over = m_pressed != 0 && ArrowAt(event->position().toPoint()) == m_pressed;
+  if (over != m_overPressed) {
+    m_overPressed = over;
+    update();
+  }
 }
 
 void UpDown::mouseReleaseEvent(QMouseEvent*) {
   m_pressed = 0;
   m_repeat.stop();
   update();
+}
+
+void UpDown::wheelEvent(QWheelEvent* event) {
+  // One step per notch; high-resolution wheels add up to whole notches.
+  constexpr int kNotch = 120;
+  m_wheelDelta += event->angleDelta().y();
+  while (m_wheelDelta >= kNotch || m_wheelDelta <= -kNotch) {
+    const int arrow = m_wheelDelta > 0 ? 1 : -1;
+    m_wheelDelta -= arrow * kNotch;
+    if (isEnabled()) Step(arrow);
+  }
+  event->accept();
 }
 
 bool UpDown::eventFilter(QObject* watched, QEvent* event) {

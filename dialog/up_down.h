@@ -37,11 +37,14 @@ class UpDown : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;  // a notch away from the user: up
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   int ClampToRange(int value) const;
+  int ArrowAt(QPoint at) const;  // +1 up, -1 down, 0 off the control
   void WriteBuddy(int value);
 
   QPointer<QLineEdit> m_buddy;
@@ -50,7 +53,9 @@ class UpDown : public QWidget {
   int m_lower = 0;
   int m_upper = 100;
   int m_pos = 0;
-  int m_pressed = 0;  // arrow held down: +1, -1 or 0
+  int m_pressed = 0;           // arrow held down: +1, -1 or 0
+  bool m_overPressed = false;  // the pointer is on the held arrow
+  int m_wheelDelta = 0;
   QTimer m_repeat;
 };
 

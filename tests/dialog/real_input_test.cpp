@@ -1,0 +1,619 @@
+// Every control kind under real X mouse and keyboard input: for each action,
+// the notifications the dialog's handlers received, in order, and what each
+// handler read from its control at that moment; then the control's state.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTabBar>
+#include <functional>
+#include <memory>
+
+#include "dialog/check_box.h"
+#include "dialog/combo_box.h"
+#include "dialog/list_box.h"
+#include "dialog/tab_control.h"
+#include "dialog/trackbar.h"
+#include "dialog/up_down.h"
+#include "real_input_driver.h"
+#include "real_input_recorder.h"
+
+namespace real_input {
+namespace {
+
+using Records = std::vector<std::string>;
+
+// One user action from a known state: what the handlers must have seen and
+// the state the control is left in.
+struct Case {
+  const char* name;
+  std::function<void(RecorderDialog&)> setup;
+  std::function<bool(RecorderDialog&)> act;
+  Records expected;
+  std::string state;  // as the test's State() reads it after the action
+};
+
+class RealInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dialog.Create(nullptr));
+    ASSERT_TRUE(ShowActive(&dialog)) << "the recording dialog did not become active";
+  }
+  void TearDown() override {
+    Release();
+    dialog.DestroyWindow();
+  }
+
+  void Run(const std::vector<Case>& cases, const std::function<std::string()>& state) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      // Past the double-click and type-ahead intervals of the previous case.
+      Settle(QApplication::doubleClickInterval() + 250);
+      if (c.setup) c.setup(dialog);
+      Settle();
+      dialog.Take();
+      ASSERT_TRUE(c.act(dialog)) << "xdotool failed";
+      Settle();
+      EXPECT_EQ(dialog.Take(), c.expected);
+      EXPECT_EQ(state(), c.state);
+    }
+  }
+
+  QPoint Row(int listId, int row) const {
+    const dlg::ListBox* list = dialog.GetListBox(listId);
+    return list->visualItemRect(list->item(row)).center();
+  }
+  QWidget* Viewport(int listId) const { return dialog.GetListBox(listId)->viewport(); }
+
+  RecorderDialog dialog;
+};
+
+// --- List box ----------------------------------------------------------------
+
+std::function<void(RecorderDialog&)> ListAt(int id, int sel) {
+  return [id, sel](RecorderDialog& d) {
+    d.GetListBox(id)->SetCurSel(sel);
+    d.GetListBox(id)->setFocus();
+  };
+}
+
+TEST_F(RealInput, ListBoxMouse) {
+  auto click = [this](int row, std::string mods = "") {
+    return [this, row, mods](RecorderDialog&) {
+      return Click(Viewport(kShortList), Row(kShortList, row), mods);
+    };
+  };
+  const dlg::ListBox* shortList = dialog.GetListBox(kShortList);
+  const QPoint below = shortList->visualItemRect(shortList->item(2)).bottomLeft() + QPoint(10, 8);
+  ASSERT_LT(below.y(), Viewport(kShortList)->height()) << "no empty area below the rows";
+  const std::vector<Case> cases = {
+      {"click a row", ListAt(kShortList, 0), click(1), {"short SelChange sel=1"}, "1"},
+      {"click a row of a list without selection",
+       ListAt(kShortList, -1),
+       click(2),
+       {"short SelChange sel=2"},
+       "2"},
+      {"click the selected row", ListAt(kShortList, 1), click(1), {}, "1"},
+      {"click below the rows",
+       ListAt(kShortList, 1),
+       [&](RecorderDialog&) { return Click(Viewport(kShortList), below); },
+       {},
+       "1"},
+      {"then a row, after a click below",
+       ListAt(kShortList, 1),
+       [&](RecorderDialog&) {
+         if (!Click(Viewport(kShortList), below)) return false;
+         Settle(QApplication::doubleClickInterval() + 100);
+         return Click(Viewport(kShortList), Row(kShortList, 0));
+       },
+       {"short SelChange sel=0"},
+       "0"},
+      {"Ctrl+click on the selected row", ListAt(kShortList, 1), click(1, "ctrl"), {}, "1"},
+      {"Ctrl+click on another row",
+       ListAt(kShortList, 1),
+       click(0, "ctrl"),
+       {"short SelChange sel=0"},
+       "0"},
+      {"drag across the rows",
+       ListAt(kShortList, 1),
+       [&](RecorderDialog&) {
+         return Press(Viewport(kShortList), Row(kShortList, 0)) &&
+                MoveTo(Viewport(kShortList), Row(kShortList, 1)) &&
+                MoveTo(Viewport(kShortList), Row(kShortList, 2)) && Release();
+       },
+       {"short SelChange sel=0", "short SelChange sel=1", "short SelChange sel=2"},
+       "2"},
+      {"drag from a row to below the rows",
+       ListAt(kShortList, 0),
+       [&](RecorderDialog&) {
+         return Press(Viewport(kShortList), Row(kShortList, 1)) &&
+                MoveTo(Viewport(kShortList), below) && Release();
+       },
+       {"short SelChange sel=1"},
+       "1"},
+      {"drag from a row out of the list",
+       ListAt(kShortList, 0),
+       [&](RecorderDialog& d) {
+         return Press(Viewport(kShortList), Row(kShortList, 2)) &&
+                MoveTo(d.GetListBox(kShortList),
+                       QPoint(d.GetListBox(kShortList)->width() + 30, 5)) &&
+                Release();
+       },
+       {"short SelChange sel=2"},
+       "2"},
+      {"double-click a row",
+       ListAt(kShortList, 0),
+       [&](RecorderDialog&) { return DoubleClick(Viewport(kShortList), Row(kShortList, 2)); },
+       {"short SelChange sel=2", "short DblClk sel=2"},
+       "2"},
+      {"double-click the selected row",
+       ListAt(kShortList, 1),
+       [&](RecorderDialog&) { return DoubleClick(Viewport(kShortList), Row(kShortList, 1)); },
+       {"short DblClk sel=1"},
+       "1"},
+  };
+  Run(cases, [this] { return std::to_string(dialog.GetListBox(kShortList)->GetCurSel()); });
+}
+
+TEST_F(RealInput, ListBoxKeys) {
+  dlg::ListBox* list = dialog.GetListBox(kLongList);
+  // One page: the rows that fit the list, less one (the platform's page keeps one row).
+  const int shown = list->viewport()->height() / list->visualItemRect(list->item(0)).height();
+  ASSERT_GE(shown, 2);
+  ASSERT_LT(shown, list->count());
+  auto keys = [](std::vector<std::string> k) { return [k](RecorderDialog&) { return Keys(k); }; };
+  const std::vector<Case> cases = {
+      {"Down", ListAt(kLongList, 0), keys({"Down"}), {"long SelChange sel=1"}, "1"},
+      {"Up", ListAt(kLongList, 3), keys({"Up"}), {"long SelChange sel=2"}, "2"},
+      {"Up on the first row", ListAt(kLongList, 0), keys({"Up"}), {}, "0"},
+      {"End", ListAt(kLongList, 2), keys({"End"}), {"long SelChange sel=11"}, "11"},
+      {"Home", ListAt(kLongList, 5), keys({"Home"}), {"long SelChange sel=0"}, "0"},
+      {"Down without a selection",
+       ListAt(kLongList, -1),
+       keys({"Down"}),
+       {"long SelChange sel=0"},
+       "0"},
+      {"typed first letter", ListAt(kLongList, 0), keys({"c"}), {"long SelChange sel=3"}, "3"},
+      {"typed letter of the selected row: the next such row",
+       ListAt(kLongList, 0),
+       keys({"a"}),
+       {"long SelChange sel=1"},
+       "1"},
+      {"typed letter without a row", ListAt(kLongList, 4), keys({"z"}), {}, "4"},
+  };
+  Run(cases, [list] { return std::to_string(list->GetCurSel()); });
+
+  // Page Down and Page Up move by about a page, one notification each.
+  for (const char* key : {"Next", "Prior"}) {
+    SCOPED_TRACE(key);
+    Settle(600);
+    const int from = key[0] == 'N' ? 0 : list->count() - 1;
+    ListAt(kLongList, from)(dialog);
+    list->scrollToItem(list->item(from));
+    Settle();
+    dialog.Take();
+    ASSERT_TRUE(Keys({key}));
+    const int sel = list->GetCurSel();
+    EXPECT_EQ(dialog.Take(), Records{"long SelChange sel=" + std::to_string(sel)});
+    EXPECT_GE(std::abs(sel - from), shown - 1);
+    EXPECT_LE(std::abs(sel - from), shown);
+  }
+}
+
+// --- Combo boxes --------------------------------------------------------------
+
+std::function<void(RecorderDialog&)> ComboAt(int id, int sel) {
+  return [id, sel](RecorderDialog& d) {
+    d.GetComboBox(id)->hidePopup();
+    d.GetComboBox(id)->SetCurSel(sel);
+    d.GetComboBox(id)->setFocus();
+  };
+}
+
+std::string ComboState(const dlg::ComboBox* combo) {
+  return "sel=" + std::to_string(combo->GetCurSel()) + " text=" + combo->GetWindowText() +
+         (combo->view()->isVisible() ? " open" : "");
+}
+
+// A click on row `row` of the combo's open list.
+bool ClickListRow(const dlg::ComboBox* combo, int row) {
+  QAbstractItemView* view = combo->view();
+  if (!view->isVisible()) return false;
+  return Click(view->viewport(), view->visualRect(combo->model()->index(row, 0)).center());
+}
+
+TEST_F(RealInput, ComboBoxes) {
+  const dlg::ComboBox* dropList = dialog.GetComboBox(kDropList);
+  const dlg::ComboBox* dropDown = dialog.GetComboBox(kDropDown);
+  auto keys = [](std::vector<std::string> k) { return [k](RecorderDialog&) { return Keys(k); }; };
+  auto clickBox = [](const dlg::ComboBox* c) {
+    // The arrow end of the box: on a drop-down a click in its edit field only edits.
+    return Click(c, QPoint(c->width() - 6, c->height() / 2));
+  };
+  const std::vector<Case> listCases = {
+      {"click opens the list",
+       ComboAt(kDropList, 0),
+       [&](RecorderDialog&) { return clickBox(dropList); },
+       {},
+       "sel=0 text=One open"},
+      {"click opens, click on a row chooses it",
+       ComboAt(kDropList, 0),
+       [&](RecorderDialog&) { return clickBox(dropList) && ClickListRow(dropList, 2); },
+       {"droplist SelChange sel=2 text=Three"},
+       "sel=2 text=Three"},
+      {"click on the row already chosen",
+       ComboAt(kDropList, 1),
+       [&](RecorderDialog&) { return clickBox(dropList) && ClickListRow(dropList, 1); },
+       {},
+       "sel=1 text=Two"},
+      {"Alt+Down opens, Down Down Enter",
+       ComboAt(kDropList, 0),
+       keys({"alt+Down", "Down", "Down", "Return"}),
+       {"droplist SelChange sel=2 text=Three"},
+       "sel=2 text=Three"},
+      {"F4 opens, Escape closes and keeps the item",
+       ComboAt(kDropList, 0),
+       keys({"F4", "Down", "Escape"}),
+       {},
+       "sel=0 text=One"},
+      {"Down on the closed box",
+       ComboAt(kDropList, 0),
+       keys({"Down"}),
+       {"droplist SelChange sel=1 text=Two"},
+       "sel=1 text=Two"},
+      {"Up on the first item", ComboAt(kDropList, 0), keys({"Up"}), {}, "sel=0 text=One"},
+      {"End, then Home",
+       ComboAt(kDropList, 2),
+       keys({"End", "Home"}),
+       {"droplist SelChange sel=4 text=Five", "droplist SelChange sel=0 text=One"},
+       "sel=0 text=One"},
+      {"typed prefix",
+       ComboAt(kDropList, 0),
+       keys({"f"}),
+       {"droplist SelChange sel=3 text=Four"},
+       "sel=3 text=Four"},
+      {"typed prefix in the open list, Enter",
+       ComboAt(kDropList, 0),
+       keys({"F4", "t", "Return"}),
+       {"droplist SelChange sel=1 text=Two"},
+       "sel=1 text=Two"},
+      {"typed prefix again: the next such item",
+       ComboAt(kDropList, 3),
+       keys({"f"}),
+       {"droplist SelChange sel=4 text=Five"},
+       "sel=4 text=Five"},
+      {"wheel down over the closed box",
+       ComboAt(kDropList, 0),
+       [&](RecorderDialog&) { return Wheel(dropList, dropList->rect().center(), -1); },
+       {"droplist SelChange sel=1 text=Two"},
+       "sel=1 text=Two"},
+      {"wheel up over the closed box",
+       ComboAt(kDropList, 2),
+       [&](RecorderDialog&) { return Wheel(dropList, dropList->rect().center(), 1); },
+       {"droplist SelChange sel=1 text=Two"},
+       "sel=1 text=Two"},
+  };
+  Run(listCases, [dropList] { return ComboState(dropList); });
+
+  const std::vector<Case> editCases = {
+      {"click on the arrow opens, a click on a row chooses it",
+       ComboAt(kDropDown, 0),
+       [&](RecorderDialog&) { return clickBox(dropDown) && ClickListRow(dropDown, 3); },
+       {"dropdown SelChange sel=3 text=24"},
+       "sel=3 text=24"},
+      {"Alt+Down opens, Down Enter",
+       ComboAt(kDropDown, 0),
+       keys({"alt+Down", "Down", "Return"}),
+       {"dropdown SelChange sel=1 text=12"},
+       "sel=1 text=12"},
+      {"F4 opens, Escape closes and keeps the item",
+       ComboAt(kDropDown, 1),
+       keys({"F4", "Down", "Escape"}),
+       {},
+       "sel=1 text=12"},
+      {"F4 opens, a typed prefix marks an item, Enter chooses it",
+       ComboAt(kDropDown, 0),
+       keys({"F4", "2", "Return"}),
+       {"dropdown SelChange sel=2 text=20"},
+       "sel=2 text=20"},
+      {"Down in the edit field",
+       ComboAt(kDropDown, 1),
+       keys({"Down"}),
+       {"dropdown SelChange sel=2 text=20"},
+       "sel=2 text=20"},
+      {"wheel over the closed box",
+       ComboAt(kDropDown, 1),
+       [&](RecorderDialog&) { return Wheel(dropDown, dropDown->rect().center(), -1); },
+       {"dropdown SelChange sel=2 text=20"},
+       "sel=2 text=20"},
+  };
+  Run(editCases, [dropDown] { return ComboState(dropDown); });
+}
+
+// --- Check box, push buttons ------------------------------------------------------
+
+TEST_F(RealInput, CheckBoxAndPushButtons) {
+  const QWidget* check = dialog.GetDlgItem(kCheck);
+  auto checkAt = [](int state) {
+    return [state](RecorderDialog& d) {
+      d.CheckDlgButton(kCheck, state);
+      d.GetDlgItem(kCheck)->setFocus();
+    };
+  };
+  const std::vector<Case> checkCases = {
+      {"click on the box",
+       checkAt(0),
+       [&](RecorderDialog&) { return Click(check, QPoint(6, check->height() / 2)); },
+       {"check Clicked check=1"},
+       "1"},
+      {"click on the text",
+       checkAt(1),
+       [&](RecorderDialog&) {
+         return Click(check, QPoint(check->width() / 2, check->height() / 2));
+       },
+       {"check Clicked check=0"},
+       "0"},
+      {"Space",
+       checkAt(0),
+       [](RecorderDialog&) { return Keys({"space"}); },
+       {"check Clicked check=1"},
+       "1"},
+      {"from indeterminate, a click checks",
+       checkAt(2),
+       [&](RecorderDialog&) { return Click(check, QPoint(6, check->height() / 2)); },
+       {"check Clicked check=1"},
+       "1"},
+  };
+  Run(checkCases, [this] { return std::to_string(dialog.IsDlgButtonChecked(kCheck)); });
+
+  auto focus = [](int id) { return [id](RecorderDialog& d) { d.GetDlgItem(id)->setFocus(); }; };
+  const QWidget* b = dialog.GetDlgItem(kButtonB);
+  const std::vector<Case> buttonCases = {
+      {"click",
+       focus(kButtonA),
+       [&](RecorderDialog&) { return Click(b, b->rect().center()); },
+       {"B Clicked"},
+       "B"},
+      {"Space on the focused button",
+       focus(kButtonA),
+       [](RecorderDialog&) { return Keys({"space"}); },
+       {"A Clicked"},
+       "A"},
+      {"Enter on the focused button",
+       focus(kButtonB),
+       [](RecorderDialog&) { return Keys({"Return"}); },
+       {"B Clicked"},
+       "B"},
+      {"Escape",
+       focus(kButtonA),
+       [](RecorderDialog&) { return Keys({"Escape"}); },
+       {"dialog Cancel"},
+       "A"},
+  };
+  Run(buttonCases, [this] {
+    const int id = dialog.GetDlgCtrlID(QApplication::focusWidget());
+    return std::string(id == kButtonA ? "A" : id == kButtonB ? "B" : "?");
+  });
+}
+
+// --- Slider ----------------------------------------------------------------------
+
+TEST_F(RealInput, Slider) {
+  dlg::Trackbar* slider = dialog.GetTrackbar(kSlider);
+  auto at = [](int pos) {
+    return [pos](RecorderDialog& d) {
+      d.GetTrackbar(kSlider)->SetPos(pos);
+      d.GetTrackbar(kSlider)->setFocus();
+    };
+  };
+  auto handle = [slider] {
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = option.sliderValue = slider->value();
+    option.subControls = QStyle::SC_All;
+    return slider->style()
+        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+        .center();
+  };
+  auto keys = [](std::vector<std::string> k) { return [k](RecorderDialog&) { return Keys(k); }; };
+  // Scroll codes: 0/1 line, 2/3 page, 4 thumb position, 5 thumb track, 6 top, 7 bottom, 8 end.
+  const std::vector<Case> cases = {
+      {"Right",
+       at(50),
+       keys({"Right"}),
+       {"slider Scroll code=1 pos=51 read=51", "slider Scroll code=8 pos=51 read=51"},
+       "51"},
+      {"Up",
+       at(50),
+       keys({"Up"}),
+       {"slider Scroll code=0 pos=49 read=49", "slider Scroll code=8 pos=49 read=49"},
+       "49"},
+      {"Page Down",
+       at(50),
+       keys({"Next"}),
+       {"slider Scroll code=3 pos=60 read=60", "slider Scroll code=8 pos=60 read=60"},
+       "60"},
+      {"Home",
+       at(50),
+       keys({"Home"}),
+       {"slider Scroll code=6 pos=0 read=0", "slider Scroll code=8 pos=0 read=0"},
+       "0"},
+      {"End",
+       at(50),
+       keys({"End"}),
+       {"slider Scroll code=7 pos=100 read=100", "slider Scroll code=8 pos=100 read=100"},
+       "100"},
+      {"Left at the minimum", at(0), keys({"Left"}), {}, "0"},
+      {"click on the track right of the thumb: one page",
+       at(50),
+       [&](RecorderDialog&) { return Click(slider, QPoint(slider->width() - 4, handle().y())); },
+       {"slider Scroll code=3 pos=60 read=60", "slider Scroll code=8 pos=60 read=60"},
+       "60"},
+      {"click on the track left of the thumb: one page",
+       at(50),
+       [&](RecorderDialog&) { return Click(slider, QPoint(4, handle().y())); },
+       {"slider Scroll code=2 pos=40 read=40", "slider Scroll code=8 pos=40 read=40"},
+       "40"},
+  };
+  Run(cases, [slider] { return std::to_string(slider->GetPos()); });
+
+  // A drag: thumb track at each move, the handler reading the position shown, then
+  // thumb position and end track at the release.
+  {
+    Settle(600);
+    at(0)(dialog);
+    Settle();
+    dialog.Take();
+    const QPoint from = handle();
+    ASSERT_TRUE(Press(slider, from));
+    ASSERT_TRUE(MoveTo(slider, QPoint(slider->width() / 2, from.y())));
+    const int middle = slider->GetPos();
+    ASSERT_TRUE(MoveTo(slider, QPoint(slider->width() - 2, from.y())));
+    ASSERT_TRUE(Release());
+    EXPECT_GT(middle, 30);
+    EXPECT_LT(middle, 70);
+    const std::string m = std::to_string(middle);
+    EXPECT_EQ(dialog.Take(), (Records{"slider Scroll code=5 pos=" + m + " read=" + m,
+                                      "slider Scroll code=5 pos=100 read=100",
+                                      "slider Scroll code=4 pos=100 read=100",
+                                      "slider Scroll code=8 pos=100 read=100"}));
+  }
+  // The wheel: one line event per notch (by the lines a notch scrolls) and end track.
+  for (int notches : {-1, 1}) {
+    SCOPED_TRACE(notches);
+    Settle(600);
+    at(50)(dialog);
+    Settle();
+    dialog.Take();
+    ASSERT_TRUE(Wheel(slider, handle(), notches));
+    const int pos = slider->GetPos();
+    const std::string p = std::to_string(pos);
+    EXPECT_NE(pos, 50);
+    EXPECT_EQ(dialog.Take(), (Records{"slider Scroll code=" + std::to_string(pos > 50 ? 1 : 0) +
+                                          " pos=" + p + " read=" + p,
+                                      "slider Scroll code=8 pos=" + p + " read=" + p}));
+  }
+}
+
+// --- Up-down -----------------------------------------------------------------------
+
+TEST_F(RealInput, UpDown) {
+  const dlg::UpDown* spin = dialog.GetUpDown(kSpin);
+  auto at = [](int pos) {
+    return [pos](RecorderDialog& d) {
+      d.GetUpDown(kSpin)->SetPos(pos);
+      d.GetEdit(kBuddy)->setFocus();
+    };
+  };
+  const QPoint up(spin->width() / 2, spin->height() / 4);
+  const QPoint down(spin->width() / 2, spin->height() * 3 / 4);
+  const std::vector<Case> cases = {
+      {"click the up arrow",
+       at(5),
+       [&](RecorderDialog&) { return Click(spin, up); },
+       {"buddy EditChange text=6 pos=6"},
+       "6"},
+      {"click the down arrow",
+       at(5),
+       [&](RecorderDialog&) { return Click(spin, down); },
+       {"buddy EditChange text=4 pos=4"},
+       "4"},
+      {"click the up arrow at the top",
+       at(20),
+       [&](RecorderDialog&) { return Click(spin, up); },
+       {},
+       "20"},
+      {"Up in the buddy",
+       at(5),
+       [](RecorderDialog&) { return Keys({"Up"}); },
+       {"buddy EditChange text=6 pos=6"},
+       "6"},
+      {"Down in the buddy",
+       at(5),
+       [](RecorderDialog&) { return Keys({"Down"}); },
+       {"buddy EditChange text=4 pos=4"},
+       "4"},
+      {"wheel up over the arrows",
+       at(5),
+       [&](RecorderDialog&) { return Wheel(spin, up, 1); },
+       {"buddy EditChange text=6 pos=6"},
+       "6"},
+      {"wheel down over the arrows",
+       at(5),
+       [&](RecorderDialog&) { return Wheel(spin, down, -1); },
+       {"buddy EditChange text=4 pos=4"},
+       "4"},
+  };
+  Run(cases, [this] { return dialog.GetDlgItemText(kBuddy); });
+
+  // Holding an arrow down repeats the step, one notification per step.
+  Settle(600);
+  at(5)(dialog);
+  Settle();
+  dialog.Take();
+  ASSERT_TRUE(Press(spin, up));
+  Settle(1000);
+  ASSERT_TRUE(Release());
+  const Records seen = dialog.Take();
+  ASSERT_GE(seen.size(), 3u) << "no repeat while held";
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    const std::string v = std::to_string(6 + static_cast<int>(i));
+    EXPECT_EQ(seen[i], "buddy EditChange text=" + v + " pos=" + v);
+  }
+  Settle(500);
+  EXPECT_EQ(dialog.Take(), Records{}) << "the repeat goes on after the release";
+
+  // Held and moved off the arrow, it stops repeating; back on it, it goes on.
+  Settle(600);
+  at(5)(dialog);
+  Settle();
+  dialog.Take();
+  ASSERT_TRUE(Press(spin, down));
+  ASSERT_TRUE(MoveTo(spin, QPoint(spin->width() + 40, spin->height() / 2)));
+  Settle(1000);
+  EXPECT_EQ(dialog.Take(), Records{"buddy EditChange text=4 pos=4"}) << "repeats while off";
+  ASSERT_TRUE(MoveTo(spin, down));
+  Settle(600);
+  ASSERT_TRUE(Release());
+  EXPECT_FALSE(dialog.Take().empty()) << "no repeat once back on the arrow";
+}
+
+// --- Tab control ---------------------------------------------------------------------
+
+TEST_F(RealInput, TabControl) {
+  const QTabBar* bar = dialog.GetTabControl(kTabs)->TabBar();
+  auto at = [](int tab) {
+    return [tab](RecorderDialog& d) {
+      d.GetTabControl(kTabs)->SetCurSel(tab);
+      d.GetTabControl(kTabs)->setFocus();
+    };
+  };
+  auto clickTab = [bar](int tab) {
+    return [bar, tab](RecorderDialog&) { return Click(bar, bar->tabRect(tab).center()); };
+  };
+  const std::vector<Case> cases = {
+      {"click a tab", at(0), clickTab(2), {"tabs SelChange sel=2"}, "2"},
+      {"click the current tab", at(1), clickTab(1), {}, "1"},
+      {"Right on the focused tab row",
+       at(0),
+       [](RecorderDialog&) { return Keys({"Right"}); },
+       {"tabs SelChange sel=1"},
+       "1"},
+      {"Left on the focused tab row",
+       at(2),
+       [](RecorderDialog&) { return Keys({"Left"}); },
+       {"tabs SelChange sel=1"},
+       "1"},
+      {"Right on the last tab", at(2), [](RecorderDialog&) { return Keys({"Right"}); }, {}, "2"},
+  };
+  Run(cases, [this] { return std::to_string(dialog.GetTabControl(kTabs)->GetCurSel()); });
+}
+
+}  // namespace
+}  // namespace real_input
