@@ -45,9 +45,9 @@ const QString kFailed = QString::fromUtf8("프린터(beta)에 설정을 보내�
 // The program's own CUPS spooler with a hook after each job it sent.
 class HookedSpooler : public varnel::CupsSpooler {
  public:
-  bool SendRawJob(const std::string& printer, const char* bytes, std::size_t count,
-                  varnel::Deadline deadline) override {
-    const bool sent = CupsSpooler::SendRawJob(printer, bytes, count, deadline);
+  varnel::Submission SubmitRawJob(const std::string& printer, const char* bytes, std::size_t count,
+                                  varnel::Deadline deadline) override {
+    const varnel::Submission sent = CupsSpooler::SubmitRawJob(printer, bytes, count, deadline);
     if (afterJob) {
       auto hook = std::move(afterJob);
       afterJob = nullptr;

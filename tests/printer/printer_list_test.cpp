@@ -88,8 +88,8 @@ TEST(CPrinterList, SendsThroughItsSpooler) {
   EXPECT_TRUE(list.SendRawJob("p", "ab", 2, Clock::now() + std::chrono::seconds(1)));
   EXPECT_TRUE(list.SendRawJob("p", "", 0, Clock::now() + std::chrono::seconds(1)));
   EXPECT_FALSE(list.SendRawJob("q", "ab", 2, Clock::now() + std::chrono::seconds(1)));
-  EXPECT_TRUE(list.SendDocuments("p", {"x", "y"}));
-  EXPECT_FALSE(list.SendDocuments("q", {"x"}));
+  EXPECT_TRUE(list.SendDocuments("p", {"x", "y"}).completed());
+  EXPECT_EQ(list.SendDocuments("q", {"x"}), Delivery::Failed(FailureReason::kNoSuchPrinter));
   ASSERT_EQ(spooler->jobs().size(), 4u);
   EXPECT_EQ(spooler->jobs()[1].bytes, "");
   EXPECT_EQ(spooler->jobs()[3].bytes, "y");

@@ -1,0 +1,27 @@
+#include "delivery.h"
+
+namespace varnel {
+
+const char* ReasonName(FailureReason reason) {
+  switch (reason) {
+    case FailureReason::kNone:
+      return "none";
+    case FailureReason::kNoPrinter:
+      return "no printer chosen";
+    case FailureReason::kNoScheduler:
+      return "the scheduler is not running";
+    case FailureReason::kNoSuchPrinter:
+      return "no such printer";
+    case FailureReason::kNotAccepting:
+      return "the queue does not accept jobs";
+    case FailureReason::kDeadline:
+      return "the time ran out before every job was taken";
+    case FailureReason::kRefused:
+      return "the scheduler refused a job";
+    case FailureReason::kJobStopped:
+      return "a job was aborted or cancelled";
+  }
+  return "unknown";
+}
+
+}  // namespace varnel
