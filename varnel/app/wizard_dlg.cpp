@@ -278,6 +278,7 @@ bool CWizardDlg::DestroyWindow() {
   // Every write of the shutdown reaches the disk once, when this ends.
   settings::ProfileGroup writeOnce(m_strIniPath);
   m_preview.SaveLayout();  // the one place LAYOUT is written
+  const std::string chosenQueue = m_bPrinterChosen ? ChosenQueue() : std::string();
   // The watermark pages save as they go: TAB2..TAB5, then page 1 writes the
   // library and TAB1.
   m_layoutPage.DestroyWindow();
@@ -287,13 +288,10 @@ bool CWizardDlg::DestroyWindow() {
   m_watermarkPage5.DestroyWindow();
   m_watermarkPage1.DestroyWindow();
   // Written last, so that a file without it keeps its sections in their order.
-  if (m_bPrinterChosen) {
-    const std::string queue = ChosenQueue();
-    const auto& listed = m_printerList.printers();
-    if (std::any_of(listed.begin(), listed.end(),
-                    [&](const varnel::PrinterInfo& p) { return p.name == queue; }))
-      settings::WriteProfileString(kPrinterSection, kPrinterKey, queue, m_strIniPath);
-  }
+  const auto& listed = m_printerList.printers();
+  if (std::any_of(listed.begin(), listed.end(),
+                  [&](const varnel::PrinterInfo& p) { return p.name == chosenQueue; }))
+    settings::WriteProfileString(kPrinterSection, kPrinterKey, chosenQueue, m_strIniPath);
   m_pCurrentPage = nullptr;
   delete m_pSysMenu;  // a new run builds its own
   m_pSysMenu = nullptr;
