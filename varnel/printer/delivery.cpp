@@ -1,5 +1,7 @@
 #include "delivery.h"
 
+#include <ostream>
+
 namespace varnel {
 
 const char* ReasonName(FailureReason reason) {
@@ -22,6 +24,18 @@ const char* ReasonName(FailureReason reason) {
       return "a job was aborted or cancelled";
   }
   return "unknown";
+}
+
+std::ostream& operator<<(std::ostream& os, const Delivery& delivery) {
+  switch (delivery.state) {
+    case Delivery::State::kCompleted:
+      return os << "completed";
+    case Delivery::State::kWaiting:
+      return os << "waiting: " << delivery.queue_state;
+    case Delivery::State::kFailed:
+      return os << "failed: " << ReasonName(delivery.reason);
+  }
+  return os;
 }
 
 }  // namespace varnel

@@ -2,6 +2,7 @@
 // What became of one Set or Release on its printer, as the spooler reports it.
 // A plain value: the dialog and the command line each put it in their own
 // words.
+#include <iosfwd>
 #include <string>
 
 namespace varnel {
@@ -47,5 +48,8 @@ struct Delivery {
 // A short English name of the reason ("no scheduler"), for logs and the
 // command line.
 const char* ReasonName(FailureReason reason);
+
+// "completed", "waiting: STATE" or "failed: REASON", for logs and test output.
+std::ostream& operator<<(std::ostream& os, const Delivery& delivery);
 
 }  // namespace varnel

@@ -26,7 +26,8 @@ void ShowMessage(const char* text) {
 
 CPrinterList::CPrinterList(std::shared_ptr<Spooler> spooler, MessageFn message)
     : m_pSpooler(spooler ? std::move(spooler) : std::make_shared<CupsSpooler>()),
-      m_message(message ? std::move(message) : MessageFn(ShowMessage)) {
+      m_message(message ? std::move(message) : MessageFn(ShowMessage)),
+      m_sendBudget(kSendBudget) {
   Enumerate();  // an empty list is a normal state
 }
 
@@ -78,7 +79,7 @@ bool CPrinterList::SendRawJob(const std::string& printer, const char* bytes, std
 
 Delivery CPrinterList::SendDocuments(const std::string& printer,
                                      const std::vector<std::string>& docs) {
-  return varnel::SendDocuments(*m_pSpooler, printer, docs);
+  return varnel::SendDocuments(*m_pSpooler, printer, docs, m_sendBudget);
 }
 
 }  // namespace varnel

@@ -1,5 +1,6 @@
 #pragma once
 // The list of local printers, read once at start, and the printer combo.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,8 @@ class CPrinterList {
   // Set's or Release's documents within the overall time bound, followed to
   // the printer.
   Delivery SendDocuments(const std::string& printer, const std::vector<std::string>& docs);
+  // The bound of SendDocuments (kSendBudget); tests shorten it.
+  void SetSendBudget(std::chrono::milliseconds budget) { m_sendBudget = budget; }
 
   const std::vector<PrinterInfo>& printers() const { return m_pInfo; }
   std::uint32_t count() const { return m_nCount; }
@@ -52,6 +55,7 @@ class CPrinterList {
   MessageFn m_message;
   std::uint32_t m_nCount = 0;
   std::vector<PrinterInfo> m_pInfo;
+  std::chrono::milliseconds m_sendBudget;
 };
 
 }  // namespace varnel
