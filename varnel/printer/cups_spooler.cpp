@@ -17,10 +17,12 @@ constexpr double kPollSeconds = 0.2;
 // Cancelling a half-made job gets at least this long, even after the deadline,
 // so that a job is not left behind for want of a moment.
 constexpr auto kCleanupGrace = std::chrono::milliseconds(500);
-// Waiting for delivery asks soon (a raw job on a local device is done in some
-// milliseconds), then less and less often.
+// Waiting for delivery asks soon and often (a raw job on a local device is
+// done in some milliseconds; each question is one short request), then less
+// often, for a device that does not answer.
 constexpr auto kFirstJobPoll = std::chrono::milliseconds(5);
-constexpr auto kLastJobPoll = std::chrono::milliseconds(200);
+constexpr auto kJobPollStep = std::chrono::milliseconds(5);
+constexpr auto kLastJobPoll = std::chrono::milliseconds(100);
 
 int MillisecondsLeft(Deadline deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -304,7 +306,7 @@ Delivery CupsSpooler::AwaitJobs(const std::string& printer, const std::vector<in
     // A stopped queue holds its jobs until someone resumes it: no use waiting.
     if (queue.stopped || Clock::now() + pause >= deadline) return Delivery::Waiting(queue.text);
     std::this_thread::sleep_for(pause);
-    pause = std::min(pause * 2, kLastJobPoll);
+    pause = std::min(pause + kJobPollStep, kLastJobPoll);
   }
 }
 
