@@ -99,8 +99,13 @@ TEST_F(CupsWizardTest, AQueueRemovedAfterStartIsNoSuchPrinter) {
             kFailed + "프린터가 존재하지 않습니다.");
 }
 
+// No scheduler, gone after start or already at start (the combo then keeps
+// its template item "test"): the failure says the scheduler is not running.
 TEST_F(CupsWizardTest, NoSchedulerSaysSo) {
   EXPECT_EQ(SetOnce([&] { m_cups.Stop(); }), kFailed + "인쇄 스풀러가 실행되고 있지 않습니다.");
+  dlg::TestSeam::Reset();
+  EXPECT_EQ(SetOnce(),
+            "프린터(test)에 설정을 보내지 못했습니다.\n인쇄 스풀러가 실행되고 있지 않습니다.");
 }
 
 // Printers but no default: nothing is chosen, and Set asks for a printer.

@@ -176,7 +176,8 @@ class HeldSpooler : public varnel::MemorySpooler {
 
 // While Set waits for the report the event loop runs (timers fire, the window
 // paints), the wait cursor shows, Set, Release and Exit are disabled and the
-// close box does not end the run; afterwards all is as before.
+// close box does not end the run; afterwards all is as before, the focus on
+// Set again.
 TEST_F(WizardTest, WhileSetWaitsTheDialogRunsWithTheWaitCursorAndNoWayToSendOrLeave) {
   auto held = std::make_shared<HeldSpooler>(
       std::vector<varnel::PrinterInfo>{{"alpha", false}, {"beta", true}});
@@ -197,7 +198,11 @@ TEST_F(WizardTest, WhileSetWaitsTheDialogRunsWithTheWaitCursorAndNoWayToSendOrLe
       d.close();  // the close box
       held->Release();
     });
+    QApplication::setActiveWindow(&d);
+    d.GetPushButton(wz::kSet)->setFocus();
+    ASSERT_EQ(d.focusWidget(), d.GetPushButton(wz::kSet));
     Click(d, wz::kSet);
+    EXPECT_EQ(d.focusWidget(), d.GetPushButton(wz::kSet)) << "the focus moved on";
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(d.GetDlgItem(wz::kSet)->isEnabled());
     EXPECT_TRUE(d.GetDlgItem(wz::kRelease)->isEnabled());

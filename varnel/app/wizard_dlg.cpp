@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <algorithm>
 #include <thread>
@@ -224,6 +225,8 @@ varnel::Delivery CWizardDlg::SendAndWait(const std::vector<std::string>& docs) {
   if (!queue.empty()) m_bPrinterChosen = true;
   // The wait lasts up to the send budget: the window keeps painting, with the
   // wait cursor, and nothing can start another send or end the run meanwhile.
+  // Disabling the focused button moves the focus on; it comes back afterwards.
+  const QPointer<QWidget> focus = focusWidget();
   std::vector<QWidget*> disabled;
   for (int id : {wz::kSet, wz::kRelease, wz::kExit}) {
     QWidget* button = GetDlgItem(id);
@@ -245,6 +248,7 @@ varnel::Delivery CWizardDlg::SendAndWait(const std::vector<std::string>& docs) {
   QApplication::restoreOverrideCursor();
   m_bSending = false;
   for (QWidget* button : disabled) button->setEnabled(true);
+  if (focus) focus->setFocus();
   return delivery;
 }
 
