@@ -16,7 +16,6 @@
 #include "app/minimized_icon.h"
 #include "app/set_inputs.h"
 #include "dialog/combo_box.h"
-#include "dialog/cp949.h"
 #include "dialog/data_exchange.h"
 #include "dialog/tab_control.h"
 #include "printer/command_stream.h"
