@@ -264,6 +264,17 @@ TEST_F(CupsQueues, StoppedSchedulerFailsAtOnce) {
   EXPECT_LT(SecondsSince(start), 2.0);
 }
 
+// A scheduler that keeps no job history forgets each job once it is done: a
+// job it no longer knows counts as delivered.
+TEST(CupsNoJobHistory, ForgottenJobsCountAsCompleted) {
+  PrivateCups cups;
+  ASSERT_TRUE(cups.Start(false)) << cups.error();
+  ASSERT_TRUE(cups.AddQueue("alpha")) << cups.error();
+  CupsSpooler spooler;
+  EXPECT_EQ(SendDocuments(spooler, "alpha", SetDocuments(WorkedExample())), Delivery::Completed());
+  EXPECT_EQ(cups.WaitForJobs("alpha", 3), SetDocuments(WorkedExample()));
+}
+
 TEST(CupsNoPrinter, EmptyListAndTheComboKeepsTest) {
   PrivateCups cups;
   ASSERT_TRUE(cups.Start()) << cups.error();

@@ -152,7 +152,7 @@ bool PrivateCups::Fail(const std::string& what) {
   return false;
 }
 
-bool PrivateCups::Start() {
+bool PrivateCups::Start(bool keep_job_history) {
   (void)kIsolated;
   char tmpl[] = "/tmp/varnel-cupsd-XXXXXX";
   if (!mkdtemp(tmpl)) return Fail("mkdtemp failed");
@@ -178,7 +178,8 @@ bool PrivateCups::Start() {
   std::ofstream(dir_ + "/etc/cupsd.conf")
       << "LogLevel warn\nListen " << server_ << "\n"
       << "Browsing No\nBrowseLocalProtocols none\nDefaultAuthType None\nWebInterface No\n"
-      << "MaxJobs 0\nPreserveJobHistory Yes\nDirtyCleanInterval 0\n"
+      << "MaxJobs 0\nPreserveJobHistory " << (keep_job_history ? "Yes" : "No")
+      << "\nDirtyCleanInterval 0\n"
       << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
       << "<Policy default>\n  JobPrivateAccess all\n  JobPrivateValues none\n"
       << "  SubscriptionPrivateAccess all\n  SubscriptionPrivateValues none\n"

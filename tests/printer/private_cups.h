@@ -22,8 +22,9 @@ class PrivateCups {
   PrivateCups& operator=(const PrivateCups&) = delete;
 
   // Writes the configuration, starts cupsd and points this process's libcups
-  // at it. False with `error()` set when something did not work.
-  bool Start();
+  // at it. False with `error()` set when something did not work. With
+  // `keep_job_history` false the scheduler forgets every job once it is done.
+  bool Start(bool keep_job_history = true);
   // A raw queue on a socket printer of its own, enabled and accepting. With
   // `listening` false the device's port has nobody behind it (connections are
   // refused) until StartDevice.
