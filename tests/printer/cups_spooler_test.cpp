@@ -215,6 +215,23 @@ TEST_F(CupsQueues, AJobCancelledWhileWaitingFails) {
   EXPECT_LT(SecondsSince(start), 5.0);
 }
 
+// The scheduler gone once it took every job: the jobs are in its queue, so
+// they wait; nothing says they failed.
+TEST_F(CupsQueues, TheSchedulerGoneAfterTakingTheJobsLeavesThemWaiting) {
+  struct StopsBeforeTheWait : CupsSpooler {
+    PrivateCups* cups = nullptr;
+    Delivery AwaitJobs(const std::string& printer, const std::vector<int>& jobs,
+                       Deadline deadline) override {
+      cups->Stop();
+      return CupsSpooler::AwaitJobs(printer, jobs, deadline);
+    }
+  } spooler;
+  spooler.cups = &cups_;
+  const auto start = Clock::now();
+  EXPECT_TRUE(SendDocuments(spooler, "alpha", ReleaseDocuments(), 3s).waiting());
+  EXPECT_LT(SecondsSince(start), 4.0);
+}
+
 // Queue names beyond ASCII (Latin-1, Hangul) are listed, kept beside their
 // rows and get their jobs under their own names.
 TEST_F(CupsQueues, QueuesNamedBeyondAsciiGetTheirJobs) {
