@@ -4,6 +4,7 @@
 // words.
 #include <iosfwd>
 #include <string>
+#include <utility>
 
 namespace varnel {
 
@@ -45,8 +46,8 @@ struct Delivery {
   bool operator==(const Delivery&) const = default;
 };
 
-// A short English name of the reason ("no scheduler"), for logs and the
-// command line.
+// The reason in a few English words ("the scheduler is not running"), for
+// logs and the command line.
 const char* ReasonName(FailureReason reason);
 
 // "completed", "waiting: STATE" or "failed: REASON", for logs and test output.
