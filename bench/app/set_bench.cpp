@@ -66,7 +66,8 @@ bool SevenBareSubmissions() {
 }
 
 // The click runs OnSet: read-back, gathering, seven jobs through the CUPS
-// spooler, then the confirmation (answered by the seam).
+// spooler, the wait until the scheduler reports them delivered, then the
+// confirmation (answered by the seam).
 bool SetButton() {
   const std::size_t shown = dlg::TestSeam::Messages().size();
   g_dlg->GetPushButton(res::wizard::kSet)->click();

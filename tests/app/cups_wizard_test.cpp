@@ -1,7 +1,10 @@
 // The program as shipped, on its own CUPS spooler: a private scheduler's
-// queues fill the printer combo, and Set and Release reach the chosen queue's
-// printer as the documented bytes.
+// queues fill the printer combo, Set and Release reach the chosen queue's
+// printer as the documented bytes, and each outcome of the jobs gets its own
+// message.
 #include <QPushButton>
+#include <chrono>
+#include <functional>
 
 #include "dialog/combo_box.h"
 #include "dialog/test_seam.h"
@@ -12,6 +15,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using apptest::WizardTest;
 
 class CupsWizardTest : public WizardTest {
@@ -25,6 +29,21 @@ class CupsWizardTest : public WizardTest {
     ASSERT_TRUE(m_cups.SetDefault("beta")) << m_cups.error();
   }
 
+  // Runs the dialog and presses Set once, with a send budget of `budget`;
+  // `fault` runs in the dialog just before. Returns the one message shown.
+  std::string SetOnce(const std::function<void()>& fault = {},
+                      std::chrono::milliseconds budget = 10s) {
+    Run([&](CWizardDlg& d) {
+      d.m_printerList.SetSendBudget(budget);
+      if (fault) fault();
+      d.GetPushButton(res::wizard::kSet)->click();
+    });
+    const auto& shown = dlg::TestSeam::Messages();
+    EXPECT_EQ(shown.size(), 1u);
+    return shown.empty() ? "" : shown.back().text.toStdString();
+  }
+
+ public:
   varnel::fixture::PrivateCups m_cups;
 };
 
@@ -46,6 +65,81 @@ TEST_F(CupsWizardTest, SetAndReleaseReachTheChosenPrinter) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].text, QString::fromUtf8("프린터 설정이 변경되었습니다."));
   EXPECT_EQ(shown[1].text, QString::fromUtf8("프린터 설정이 초기화되었습니다."));
+}
+
+const std::string kFailed = "프린터(beta)에 설정을 보내지 못했습니다.\n";
+const std::string kWaitingHead =
+    "설정이 프린터(beta)의 대기열에 남아 있습니다. 프린터가 준비되면 전달됩니다.\n대기열 상태: ";
+
+// A device that refuses connections: at the deadline the third message with
+// the queue's state; the jobs stay in the queue and print once it listens.
+TEST_F(CupsWizardTest, ADeviceThatRefusesConnectionsGetsTheWaitingMessage) {
+  ASSERT_TRUE(m_cups.Run({"lpadmin", "-x", "beta"})) << m_cups.error();
+  ASSERT_TRUE(m_cups.AddQueue("beta", false)) << m_cups.error();
+  ASSERT_TRUE(m_cups.SetDefault("beta")) << m_cups.error();
+  EXPECT_EQ(SetOnce({}, 2s),
+            kWaitingHead + "The printer may not exist or is unavailable at this time.");
+  EXPECT_EQ(m_cups.UnfinishedJobs(), 2);
+  ASSERT_TRUE(m_cups.StartDevice("beta")) << m_cups.error();
+  EXPECT_EQ(m_cups.WaitForJobs("beta", 2, 60s).size(), 2u);
+}
+
+TEST_F(CupsWizardTest, AStoppedQueueGetsTheWaitingMessageAtOnce) {
+  ASSERT_TRUE(m_cups.Run({"cupsdisable", "beta"})) << m_cups.error();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(SetOnce(), kWaitingHead + "Paused");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_EQ(m_cups.UnfinishedJobs(), 2);
+}
+
+TEST_F(CupsWizardTest, AQueueRemovedAfterStartIsNoSuchPrinter) {
+  EXPECT_EQ(SetOnce([&] {
+              ASSERT_TRUE(m_cups.Run({"lpadmin", "-x", "beta"}));
+            }),
+            kFailed + "프린터가 존재하지 않습니다.");
+}
+
+// No scheduler, gone after start or already at start (the combo then keeps
+// its template item "test"): the failure says the scheduler is not running.
+TEST_F(CupsWizardTest, NoSchedulerSaysSo) {
+  EXPECT_EQ(SetOnce([&] { m_cups.Stop(); }), kFailed + "인쇄 스풀러가 실행되고 있지 않습니다.");
+  dlg::TestSeam::Reset();
+  EXPECT_EQ(SetOnce(),
+            "프린터(test)에 설정을 보내지 못했습니다.\n인쇄 스풀러가 실행되고 있지 않습니다.");
+}
+
+// Printers but no default: nothing is chosen, and Set asks for a printer.
+TEST_F(CupsWizardTest, NoDefaultPrinterAsksForOne) {
+  ASSERT_TRUE(m_cups.Run({"lpadmin", "-x", "beta"})) << m_cups.error();
+  EXPECT_EQ(SetOnce(), "프린터를 선택하십시오.");
+  EXPECT_EQ(m_cups.UnfinishedJobs(), 0);
+  EXPECT_TRUE(m_cups.WaitForJobs("alpha", 0, 0ms).empty());
+}
+
+TEST_F(CupsWizardTest, ARememberedPrinterThatIsGoneGivesTheDefault) {
+  WriteIni("[PRINTER]\r\nNAME=gone\r\n");
+  EXPECT_EQ(SetOnce(), "프린터 설정이 변경되었습니다.");
+  EXPECT_EQ(m_cups.WaitForJobs("beta", 2).size(), 2u);
+}
+
+// Queue names that code page 949 cannot hold (Latin-1) or can (Hangul): the
+// jobs go to the queue chosen in the list, under the spooler's own name.
+TEST_F(CupsWizardTest, QueuesNamedInLatin1OrHangulGetTheirJobs) {
+  for (const std::string name : {"B\xc3\xbcro", "\xec\x82\xac\xeb\xac\xb4\xec\x8b\xa4"}) {
+    SCOPED_TRACE(name);
+    dlg::TestSeam::Reset();
+    WriteIni("");  // no printer remembered from the round before
+    ASSERT_TRUE(m_cups.AddQueue(name)) << m_cups.error();
+    ASSERT_TRUE(m_cups.SetDefault(name)) << m_cups.error();
+    Run([&](CWizardDlg& d) {
+      EXPECT_EQ(d.m_layoutPage.GetComboBox(res::layout::kPrinter)->currentText().toStdString(),
+                name);
+      d.GetPushButton(res::wizard::kRelease)->click();
+    });
+    ASSERT_EQ(dlg::TestSeam::Messages().size(), 1u);
+    EXPECT_EQ(dlg::TestSeam::Messages()[0].text.toStdString(), "프린터 설정이 초기화되었습니다.");
+    EXPECT_EQ(m_cups.WaitForJobs(name, 1), (std::vector<std::string>{varnel::ResetStream()}));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 // Set and Release through the main dialog: the bytes each printer job holds,
 // the printer they go to and what the user is told.
+#include <QApplication>
+#include <QCursor>
 #include <QPushButton>
+#include <QTimer>
+#include <condition_variable>
+#include <mutex>
 
 #include "dialog/combo_box.h"
 #include "dialog/tab_control.h"
@@ -86,7 +91,8 @@ TEST_F(WizardTest, SetSendsTheLoadedWatermarkAndTheLayoutPagesValuesFromAWaterma
 }
 
 // A job that does not get through is not confirmed: the user is told which
-// printer did not take it (the confirmation would report a failure as success).
+// printer did not take it and why (the confirmation would report a failure as
+// success).
 TEST_F(WizardTest, AFailedJobIsReportedInsteadOfConfirmed) {
   m_spooler->Reject("beta");
   Run([](CWizardDlg& d) {
@@ -94,13 +100,22 @@ TEST_F(WizardTest, AFailedJobIsReportedInsteadOfConfirmed) {
     Click(d, wz::kRelease);
   });
   EXPECT_EQ(m_spooler->calls(), 3);  // both Set documents were still tried
+  const QString failed = QString::fromUtf8(
+      "프린터(beta)에 설정을 보내지 못했습니다.\n프린터 대기열이 작업을 받지 않습니다.");
   const auto& shown = dlg::TestSeam::Messages();
   ASSERT_EQ(shown.size(), 2u);
-  for (const auto& m : shown) {
-    EXPECT_NE(m.text, kSetDone);
-    EXPECT_NE(m.text, kReleaseDone);
-    EXPECT_TRUE(m.text.contains("beta")) << m.text.toStdString();
-  }
+  for (const auto& m : shown) EXPECT_EQ(m.text.toStdString(), failed.toStdString());
+}
+
+// Jobs the spooler took but has not delivered are neither confirmed nor
+// called a failure: they wait in the queue, whose state is given.
+TEST_F(WizardTest, JobsLeftInTheQueueGetTheWaitingMessage) {
+  m_spooler->SetDelivery("beta", varnel::Delivery::Waiting("Paused"));
+  Run([](CWizardDlg& d) { Click(d, wz::kRelease); });
+  ASSERT_EQ(dlg::TestSeam::Messages().size(), 1u);
+  EXPECT_EQ(dlg::TestSeam::Messages()[0].text.toStdString(),
+            "설정이 프린터(beta)의 대기열에 남아 있습니다. 프린터가 준비되면 전달됩니다.\n"
+            "대기열 상태: Paused");
 }
 
 // Without printers the combo's template item is the name; no spooler takes it.
@@ -109,7 +124,99 @@ TEST_F(WizardTest, WithoutPrintersSetNamesTheTemplateItemAndReportsIt) {
   Run([](CWizardDlg& d) { Click(d, wz::kSet); });
   EXPECT_TRUE(m_spooler->jobs().empty());
   ASSERT_EQ(dlg::TestSeam::Messages().size(), 1u);
-  EXPECT_TRUE(dlg::TestSeam::Messages()[0].text.contains("test"));
+  EXPECT_EQ(dlg::TestSeam::Messages()[0].text.toStdString(),
+            "프린터(test)에 설정을 보내지 못했습니다.\n프린터가 존재하지 않습니다.");
+}
+
+// Printers but no default: nothing is chosen, and Set and Release ask for a
+// printer instead of sending to an empty name.
+TEST_F(WizardTest, WithNothingChosenSetAndReleaseAskForAPrinterAndSendNothing) {
+  m_spooler = std::make_shared<varnel::MemorySpooler>(
+      std::vector<varnel::PrinterInfo>{{"alpha", false}, {"beta", false}});
+  Run([](CWizardDlg& d) {
+    ASSERT_EQ(d.m_layoutPage.GetComboBox(res::layout::kPrinter)->GetCurSel(), -1);
+    Click(d, wz::kSet);
+    Click(d, wz::kRelease);
+  });
+  EXPECT_EQ(m_spooler->calls(), 0);
+  const auto& shown = dlg::TestSeam::Messages();
+  ASSERT_EQ(shown.size(), 2u);
+  for (const auto& m : shown) EXPECT_EQ(m.text.toStdString(), "프린터를 선택하십시오.");
+}
+
+// A spooler whose delivery report waits until the test lets it go.
+class HeldSpooler : public varnel::MemorySpooler {
+ public:
+  using MemorySpooler::MemorySpooler;
+  varnel::Delivery AwaitJobs(const std::string& printer, const std::vector<int>& jobs,
+                             varnel::Deadline deadline) override {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_waiting = true;
+    m_changed.notify_all();
+    // Bounded, so that a dialog that blocks its own event loop fails instead of hanging.
+    m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_released; });
+    return MemorySpooler::AwaitJobs(printer, jobs, deadline);
+  }
+  bool WaitUntilWaiting() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_waiting; });
+  }
+  void Release() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_released = true;
+    m_changed.notify_all();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_waiting = false;
+  bool m_released = false;
+};
+
+// While Set waits for the report the event loop runs (timers fire, the window
+// paints), the wait cursor shows, Set, Release and Exit are disabled and the
+// close box does not end the run; afterwards all is as before, the focus on
+// Set again.
+TEST_F(WizardTest, WhileSetWaitsTheDialogRunsWithTheWaitCursorAndNoWayToSendOrLeave) {
+  auto held = std::make_shared<HeldSpooler>(
+      std::vector<varnel::PrinterInfo>{{"alpha", false}, {"beta", true}});
+  m_spooler = held;
+  struct Seen {
+    bool timerRan = false;
+    bool setEnabled = true, releaseEnabled = true, exitEnabled = true;
+    bool waitCursor = false;
+  } seen;
+  const int result = Run([&](CWizardDlg& d) {
+    QTimer::singleShot(0, &d, [&] {
+      seen.timerRan = held->WaitUntilWaiting();
+      seen.setEnabled = d.GetDlgItem(wz::kSet)->isEnabled();
+      seen.releaseEnabled = d.GetDlgItem(wz::kRelease)->isEnabled();
+      seen.exitEnabled = d.GetDlgItem(wz::kExit)->isEnabled();
+      seen.waitCursor = QApplication::overrideCursor() &&
+                        QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+      d.close();  // the close box
+      held->Release();
+    });
+    QApplication::setActiveWindow(&d);
+    d.GetPushButton(wz::kSet)->setFocus();
+    ASSERT_EQ(d.focusWidget(), d.GetPushButton(wz::kSet));
+    Click(d, wz::kSet);
+    EXPECT_EQ(d.focusWidget(), d.GetPushButton(wz::kSet)) << "the focus moved on";
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.GetDlgItem(wz::kSet)->isEnabled());
+    EXPECT_TRUE(d.GetDlgItem(wz::kRelease)->isEnabled());
+    EXPECT_TRUE(d.GetDlgItem(wz::kExit)->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  });
+  EXPECT_TRUE(seen.timerRan) << "the event loop did not run during the wait";
+  EXPECT_FALSE(seen.setEnabled);
+  EXPECT_FALSE(seen.releaseEnabled);
+  EXPECT_FALSE(seen.exitEnabled);
+  EXPECT_TRUE(seen.waitCursor);
+  EXPECT_EQ(result, 77) << "the close box ended the run during the wait";
+  ASSERT_EQ(dlg::TestSeam::Messages().size(), 1u);
+  EXPECT_EQ(dlg::TestSeam::Messages()[0].text, kSetDone);
 }
 
 // Queue names are UTF-8 for the spooler while the page reads its combo back

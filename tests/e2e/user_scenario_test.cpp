@@ -413,5 +413,35 @@ TEST_F(EndToEnd, ChoicesReachThePrinterAndSurviveARestart) {
   }
 }
 
+// The printer chosen with the mouse and keyboard gets Set's jobs, is kept in
+// the settings file and is chosen again at the next start over the default.
+TEST_F(EndToEnd, AChosenPrinterIsChosenAgainAfterARestart) {
+  constexpr char kSecond[] = "e2e_second";  // listed after the default kQueue
+  Step("add a second queue");
+  ASSERT_TRUE(cups_.AddQueue(kSecond)) << At() << cups_.error();
+
+  Step("start varnel and choose the second printer in combo 1021");
+  ASSERT_NE(StartProgram(), 0u);
+  DO(ChooseInCombo(LayoutPagePoint(1021), 1, "combo 1021"));
+
+  Step("press 설정 (button 1022) and answer the message box with Enter");
+  DO(Click(main_, MainPoint(1022), "button 1022"));
+  DO(AnswerMessageBoxWithEnter());
+  EXPECT_EQ(cups_.WaitForJobs(kSecond, 2, 30s).size(), 2u) << At();
+  EXPECT_TRUE(cups_.WaitForJobs(kQueue, 0, 0ms).empty()) << At() << "the default got jobs";
+
+  Step("close with Alt+F4 and check the remembered printer");
+  DO(CloseWithAltF4());
+  EXPECT_EQ(CompareKeys(ReadIni(settings_), "PRINTER", {{"NAME", kSecond}}), "") << At();
+
+  Step("start again and press 설정: the second printer gets the jobs");
+  ASSERT_NE(StartProgram(), 0u);
+  DO(Click(main_, MainPoint(1022), "button 1022"));
+  DO(AnswerMessageBoxWithEnter());
+  EXPECT_EQ(cups_.WaitForJobs(kSecond, 4, 30s).size(), 4u) << At();
+  EXPECT_TRUE(cups_.WaitForJobs(kQueue, 0, 0ms).empty()) << At() << "the default got jobs";
+  DO(CloseWithAltF4());
+}
+
 }  // namespace
 }  // namespace varnel::e2e

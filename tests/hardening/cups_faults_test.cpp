@@ -1,10 +1,11 @@
 // Spooler faults met by the main dialog's Set against a private CUPS
 // scheduler: the scheduler stopped before Set or between Set's two jobs, the
 // queue disabled or rejecting jobs, the printer removed after start. Each
-// time: the error message naming the printer and no confirmation, Set returns
-// (within the send bound; the time is reported, not asserted), and once the
-// queue is back the next Set gets its jobs through with the same bytes as
-// before the fault.
+// time: no confirmation but the message of that fault (the failure naming the
+// printer with its reason, or for a disabled queue the jobs kept in it), Set
+// returns (within the send bound; the time is reported, not asserted), and
+// once the queue is back the next Set gets its jobs through with the same
+// bytes as before the fault.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -40,14 +41,18 @@ using varnel::fixture::PrivateCups;
 using varnel::fixture::RunProgram;
 
 const QString kSetDone = QString::fromUtf8("프린터 설정이 변경되었습니다.");
-const QString kFailed = QString::fromUtf8("프린터(beta)에 설정을 보내지 못했습니다.");
+// The failure message with its reason line, and the message of jobs kept in the queue.
+#define FAILED_BECAUSE(reason) "프린터(beta)에 설정을 보내지 못했습니다.\n" reason
+constexpr const char kKeptWhilePaused[] =
+    "설정이 프린터(beta)의 대기열에 남아 있습니다. 프린터가 준비되면 전달됩니다.\n"
+    "대기열 상태: Paused";
 
 // The program's own CUPS spooler with a hook after each job it sent.
 class HookedSpooler : public varnel::CupsSpooler {
  public:
-  bool SendRawJob(const std::string& printer, const char* bytes, std::size_t count,
-                  varnel::Deadline deadline) override {
-    const bool sent = CupsSpooler::SendRawJob(printer, bytes, count, deadline);
+  varnel::Submission SubmitRawJob(const std::string& printer, const char* bytes, std::size_t count,
+                                  varnel::Deadline deadline) override {
+    const varnel::Submission sent = CupsSpooler::SubmitRawJob(printer, bytes, count, deadline);
     if (afterJob) {
       auto hook = std::move(afterJob);
       afterJob = nullptr;
@@ -73,6 +78,7 @@ class CupsFaultTest;
 
 struct Case {
   const char* name;
+  const char* message;                          // what the faulty Set says (UTF-8)
   std::function<void(CupsFaultTest&)> fault;    // just before the failing Set
   std::function<void(CupsFaultTest&)> restore;  // before the Set that must work again
 };
@@ -167,35 +173,35 @@ class CupsFaultTest : public testing::TestWithParam<Case> {
 };
 
 const Case kCases[] = {
-    {"SchedulerStoppedBeforeSet", [](CupsFaultTest& t) { t.StopScheduler(); },
-     [](CupsFaultTest& t) { t.RestartScheduler(); }},
-    {"SchedulerStoppedBetweenTheTwoJobs",
+    {"SchedulerStoppedBeforeSet", FAILED_BECAUSE("인쇄 스풀러가 실행되고 있지 않습니다."),
+     [](CupsFaultTest& t) { t.StopScheduler(); }, [](CupsFaultTest& t) { t.RestartScheduler(); }},
+    {"SchedulerStoppedBetweenTheTwoJobs", FAILED_BECAUSE("인쇄 스풀러가 실행되고 있지 않습니다."),
      [](CupsFaultTest& t) { t.m_spooler->afterJob = [&t] { t.StopScheduler(); }; },
      [](CupsFaultTest& t) { t.RestartScheduler(); }},
     // A scheduler that takes connections and never answers: Set ends by the
     // send bound instead of hanging.
-    {"SchedulerFrozen",
+    {"SchedulerFrozen", FAILED_BECAUSE("제한 시간 안에 인쇄 스풀러가 모든 작업을 받지 못했습니다."),
      [](CupsFaultTest& t) {
        t.StopScheduler();
        t.RestartScheduler();
        ASSERT_EQ(kill(t.m_restarted, SIGSTOP), 0);
      },
      [](CupsFaultTest& t) { ASSERT_EQ(kill(t.m_restarted, SIGCONT), 0); }},
-    {"QueueDisabled",
+    {"QueueDisabled", kKeptWhilePaused,
      [](CupsFaultTest& t) {
        ASSERT_EQ(t.Admin({"cupsdisable", "beta"}), 0);
      },
      [](CupsFaultTest& t) {
        ASSERT_EQ(t.Admin({"cupsenable", "beta"}), 0);
      }},
-    {"QueueRejectingJobs",
+    {"QueueRejectingJobs", FAILED_BECAUSE("프린터 대기열이 작업을 받지 않습니다."),
      [](CupsFaultTest& t) {
        ASSERT_EQ(t.Admin({"cupsreject", "beta"}), 0);
      },
      [](CupsFaultTest& t) {
        ASSERT_EQ(t.Admin({"cupsaccept", "beta"}), 0);
      }},
-    {"PrinterRemovedAfterStart",
+    {"PrinterRemovedAfterStart", FAILED_BECAUSE("프린터가 존재하지 않습니다."),
      [](CupsFaultTest& t) {
        ASSERT_EQ(t.Admin({"lpadmin", "-x", "beta"}), 0);
      },
@@ -244,7 +250,7 @@ TEST_P(CupsFaultTest, ErrorWithoutConfirmationThenSetWorksAgain) {
   const auto& shown = dlg::TestSeam::Messages();
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0].text, kSetDone);
-  EXPECT_EQ(shown[1].text, kFailed) << "the fault was not reported";
+  EXPECT_EQ(shown[1].text.toStdString(), c.message) << "the fault was not reported";
   EXPECT_EQ(shown[2].text, kSetDone) << "Set did not work again once the queue was back";
 
   // What the queue held back may print after it comes back; the last two

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "command_stream.h"
 #include "printer_list.h"
@@ -146,12 +147,105 @@ TEST_F(CupsQueues, ComboListsBothWithTheSecondSelected) {
   EXPECT_EQ(combo.currentIndex(), 1);
 }
 
+// A name the scheduler does not know, the template's item, a queue removed
+// after the list was read: no such printer; no printer at all: nothing sent.
 TEST_F(CupsQueues, UnknownPrinterFailsWithoutAJob) {
-  EXPECT_FALSE(SendDocuments(spooler_, "gamma", SetDocuments(WorkedExample())));
-  EXPECT_FALSE(SendDocuments(spooler_, "", ReleaseDocuments()));      // nothing selected
-  EXPECT_FALSE(SendDocuments(spooler_, "test", ReleaseDocuments()));  // the template item
+  ASSERT_TRUE(cups_.AddQueue("gone")) << cups_.error();
+  ASSERT_TRUE(cups_.Run({"lpadmin", "-x", "gone"})) << cups_.error();
+  const Delivery noSuchPrinter = Delivery::Failed(FailureReason::kNoSuchPrinter);
+  EXPECT_EQ(SendDocuments(spooler_, "gamma", SetDocuments(WorkedExample())), noSuchPrinter);
+  EXPECT_EQ(SendDocuments(spooler_, "test", ReleaseDocuments()), noSuchPrinter);
+  EXPECT_EQ(SendDocuments(spooler_, "gone", ReleaseDocuments()), noSuchPrinter);
+  EXPECT_EQ(SendDocuments(spooler_, "", ReleaseDocuments()),
+            Delivery::Failed(FailureReason::kNoPrinter));
   EXPECT_EQ(cups_.UnfinishedJobs(), 0);
   EXPECT_EQ(ControlFilesWith("Halvey Command"), 0);
+}
+
+// Completed means the scheduler has finished every job, not only taken it.
+TEST_F(CupsQueues, CompletedWhenTheSchedulerHasFinishedEveryJob) {
+  SetInputs in = WorkedExample();
+  for (int k = 0; k < kSlotCount; ++k) in.watermarks[k] = Watermark(std::string(k + 1, 'a' + k));
+  EXPECT_EQ(SendDocuments(spooler_, "beta", SetDocuments(in)), Delivery::Completed());
+  EXPECT_EQ(cups_.UnfinishedJobs(), 0);
+  EXPECT_EQ(cups_.WaitForJobs("beta", 7), SetDocuments(in));
+}
+
+// A device that refuses connections: the scheduler takes the jobs and keeps
+// trying; at the deadline they wait in the queue with its state message, and
+// they print once the device listens.
+TEST_F(CupsQueues, ADeviceThatRefusesConnectionsLeavesTheJobsWaitingUntilItListens) {
+  ASSERT_TRUE(cups_.AddQueue("offline", false)) << cups_.error();
+  const auto start = Clock::now();
+  const Delivery d = SendDocuments(spooler_, "offline", SetDocuments(WorkedExample()), 2000ms);
+  EXPECT_GE(SecondsSince(start), 1.9);
+  EXPECT_LT(SecondsSince(start), 3.0);
+  EXPECT_TRUE(d.waiting());
+  EXPECT_NE(d.queue_state, "") << "no state of the queue";
+  RecordProperty("queue_state", d.queue_state);
+  EXPECT_EQ(cups_.UnfinishedJobs(), 3);
+  ASSERT_TRUE(cups_.StartDevice("offline")) << cups_.error();
+  EXPECT_EQ(cups_.WaitForJobs("offline", 3, 60s), SetDocuments(WorkedExample()));
+}
+
+// A stopped queue that accepts jobs holds them: waiting, said at once with
+// the queue's state rather than after the whole deadline; resumed, it prints.
+TEST_F(CupsQueues, AStoppedQueueKeepsTheJobsAndSaysSoAtOnce) {
+  ASSERT_TRUE(cups_.Run({"cupsdisable", "alpha"})) << cups_.error();
+  const auto start = Clock::now();
+  EXPECT_EQ(SendDocuments(spooler_, "alpha", ReleaseDocuments()), Delivery::Waiting("Paused"));
+  EXPECT_LT(SecondsSince(start), 2.0);
+  EXPECT_EQ(cups_.UnfinishedJobs(), 1);
+  ASSERT_TRUE(cups_.Run({"cupsenable", "alpha"})) << cups_.error();
+  EXPECT_EQ(cups_.WaitForJobs("alpha", 1), std::vector<std::string>{ResetStream()});
+}
+
+// A job cancelled while Set waits for it ends the wait as a failure.
+TEST_F(CupsQueues, AJobCancelledWhileWaitingFails) {
+  ASSERT_TRUE(cups_.AddQueue("offline", false)) << cups_.error();
+  Delivery d;
+  std::thread send([&] { d = SendDocuments(spooler_, "offline", ReleaseDocuments(), 20s); });
+  for (auto until = Clock::now() + 10s; cups_.UnfinishedJobs() < 1 && Clock::now() < until;)
+    std::this_thread::sleep_for(20ms);
+  const bool cancelled = cups_.Run({"cancel", "-a", "offline"});
+  const auto start = Clock::now();
+  send.join();
+  ASSERT_TRUE(cancelled) << cups_.error();
+  EXPECT_EQ(d, Delivery::Failed(FailureReason::kJobStopped));
+  EXPECT_LT(SecondsSince(start), 5.0);
+}
+
+// The scheduler gone once it took every job: the jobs are in its queue, so
+// they wait; nothing says they failed.
+TEST_F(CupsQueues, TheSchedulerGoneAfterTakingTheJobsLeavesThemWaiting) {
+  struct StopsBeforeTheWait : CupsSpooler {
+    PrivateCups* cups = nullptr;
+    Delivery AwaitJobs(const std::string& printer, const std::vector<int>& jobs,
+                       Deadline deadline) override {
+      cups->Stop();
+      return CupsSpooler::AwaitJobs(printer, jobs, deadline);
+    }
+  } spooler;
+  spooler.cups = &cups_;
+  const auto start = Clock::now();
+  EXPECT_TRUE(SendDocuments(spooler, "alpha", ReleaseDocuments(), 3s).waiting());
+  EXPECT_LT(SecondsSince(start), 4.0);
+}
+
+// Queue names beyond ASCII (Latin-1, Hangul) are listed, kept beside their
+// rows and get their jobs under their own names.
+TEST_F(CupsQueues, QueuesNamedBeyondAsciiGetTheirJobs) {
+  for (const std::string name : {"B\xc3\xbcro", "\xec\x82\xac\xeb\xac\xb4\xec\x8b\xa4"}) {
+    ASSERT_TRUE(cups_.AddQueue(name)) << cups_.error();
+    CPrinterList list;
+    QComboBox combo;
+    ASSERT_EQ(list.FillCombo(&combo, name), 3) << name;
+    EXPECT_EQ(combo.currentText(), QString::fromStdString(name));
+    ASSERT_EQ(CPrinterList::ChosenQueue(&combo), name);
+    EXPECT_EQ(SendDocuments(spooler_, name, ReleaseDocuments()), Delivery::Completed()) << name;
+    EXPECT_EQ(cups_.WaitForJobs(name, 1), std::vector<std::string>{ResetStream()}) << name;
+    ASSERT_TRUE(cups_.Run({"lpadmin", "-x", name})) << cups_.error();
+  }
 }
 
 TEST_F(CupsQueues, UnsafeNamesNeverReachTheScheduler) {
@@ -169,7 +263,8 @@ TEST_F(CupsQueues, UnsafeNamesNeverReachTheScheduler) {
 
 TEST_F(CupsQueues, RejectingQueueFailsAndLeavesNothing) {
   ASSERT_TRUE(cups_.RejectJobs("alpha")) << cups_.error();
-  EXPECT_FALSE(SendDocuments(spooler_, "alpha", SetDocuments(WorkedExample())));
+  EXPECT_EQ(SendDocuments(spooler_, "alpha", SetDocuments(WorkedExample())),
+            Delivery::Failed(FailureReason::kNotAccepting));
   EXPECT_EQ(cups_.UnfinishedJobs(), 0);
   EXPECT_TRUE(cups_.WaitForJobs("alpha", 0, 300ms).empty());
   // The other queue still works.
@@ -180,9 +275,21 @@ TEST_F(CupsQueues, RejectingQueueFailsAndLeavesNothing) {
 TEST_F(CupsQueues, StoppedSchedulerFailsAtOnce) {
   cups_.Stop();
   const auto start = Clock::now();
-  EXPECT_FALSE(SendDocuments(spooler_, "alpha", SetDocuments(WorkedExample())));
+  EXPECT_EQ(SendDocuments(spooler_, "alpha", SetDocuments(WorkedExample())),
+            Delivery::Failed(FailureReason::kNoScheduler));
   EXPECT_TRUE(spooler_.EnumPrinters(Clock::now() + 10s).empty());
   EXPECT_LT(SecondsSince(start), 2.0);
+}
+
+// A scheduler that keeps no job history forgets each job once it is done: a
+// job it no longer knows counts as delivered.
+TEST(CupsNoJobHistory, ForgottenJobsCountAsCompleted) {
+  PrivateCups cups;
+  ASSERT_TRUE(cups.Start(false)) << cups.error();
+  ASSERT_TRUE(cups.AddQueue("alpha")) << cups.error();
+  CupsSpooler spooler;
+  EXPECT_EQ(SendDocuments(spooler, "alpha", SetDocuments(WorkedExample())), Delivery::Completed());
+  EXPECT_EQ(cups.WaitForJobs("alpha", 3), SetDocuments(WorkedExample()));
 }
 
 TEST(CupsNoPrinter, EmptyListAndTheComboKeepsTest) {
@@ -196,7 +303,8 @@ TEST(CupsNoPrinter, EmptyListAndTheComboKeepsTest) {
   EXPECT_EQ(list.FillCombo(&combo), 0);
   ASSERT_EQ(combo.count(), 1);
   EXPECT_EQ(combo.itemText(0), "test");
-  EXPECT_FALSE(SendDocuments(spooler, "test", ReleaseDocuments()));
+  EXPECT_EQ(SendDocuments(spooler, "test", ReleaseDocuments()),
+            Delivery::Failed(FailureReason::kNoSuchPrinter));
 }
 
 // A server that takes the connection and never answers: the whole Set ends
@@ -208,7 +316,8 @@ TEST(CupsHungServer, SetEndsByItsDeadline) {
   SetInputs in = WorkedExample();
   for (int k = 0; k < kSlotCount; ++k) in.watermarks[k] = Watermark(kThreeSyllables);
   const auto start = Clock::now();
-  EXPECT_FALSE(SendDocuments(spooler, "alpha", SetDocuments(in), 1500ms));
+  EXPECT_EQ(SendDocuments(spooler, "alpha", SetDocuments(in), 1500ms),
+            Delivery::Failed(FailureReason::kDeadline));
   const double seconds = SecondsSince(start);
   EXPECT_GE(seconds, 1.4);
   EXPECT_LT(seconds, 3.0);  // the budget plus one clean-up grace
@@ -227,7 +336,8 @@ TEST(CupsNoServer, NothingListensFailsAtOnce) {
   fixture::UseCupsServer("127.0.0.1:" + std::to_string(fixture::FreePort()), "");
   CupsSpooler spooler;
   const auto start = Clock::now();
-  EXPECT_FALSE(SendDocuments(spooler, "alpha", ReleaseDocuments()));
+  EXPECT_EQ(SendDocuments(spooler, "alpha", ReleaseDocuments()),
+            Delivery::Failed(FailureReason::kNoScheduler));
   EXPECT_TRUE(spooler.EnumPrinters(Clock::now() + 10s).empty());
   EXPECT_LT(SecondsSince(start), 2.0);
 }

@@ -61,6 +61,34 @@ TEST(FillCombo, ReplacesWhatWasThere) {
   EXPECT_EQ(combo.itemText(0), "p");
 }
 
+// A remembered printer is selected over the default while it is listed; a
+// name the spooler no longer lists, or none, leaves the default.
+TEST(FillCombo, SelectsThePreferredPrinterWhileItIsListed) {
+  CPrinterList list(std::make_shared<MemorySpooler>(
+      std::vector<PrinterInfo>{{"alpha", false}, {"beta", true}, {"gamma", false}}));
+  const std::pair<std::string, int> rows[] = {{"gamma", 2}, {"alpha", 0}, {"gone", 1}, {"", 1}};
+  for (const auto& [preferred, selected] : rows) {
+    QComboBox combo;
+    list.FillCombo(&combo, preferred);
+    EXPECT_EQ(combo.currentIndex(), selected) << preferred;
+  }
+}
+
+// The chosen row gives the spooler's own name, whatever its text becomes;
+// the template's row gives its text; no row, nothing.
+TEST(FillCombo, TheChosenRowGivesTheSpoolersName) {
+  const std::string buero = "B\xc3\xbcro";
+  CPrinterList list(std::make_shared<MemorySpooler>(std::vector<PrinterInfo>{{buero, true}}));
+  QComboBox combo;
+  combo.addItem("test");
+  EXPECT_EQ(CPrinterList::ChosenQueue(&combo), "test");
+  list.FillCombo(&combo);
+  combo.setItemText(0, "B?ro");  // what a code page 949 round trip leaves of it
+  EXPECT_EQ(CPrinterList::ChosenQueue(&combo), buero);
+  combo.setCurrentIndex(-1);
+  EXPECT_EQ(CPrinterList::ChosenQueue(&combo), "");
+}
+
 TEST(CPrinterList, EnumeratesOnceAtConstruction) {
   auto spooler = std::make_shared<MemorySpooler>(std::vector<PrinterInfo>{{"p", true}});
   std::vector<std::string> messages;
@@ -88,8 +116,8 @@ TEST(CPrinterList, SendsThroughItsSpooler) {
   EXPECT_TRUE(list.SendRawJob("p", "ab", 2, Clock::now() + std::chrono::seconds(1)));
   EXPECT_TRUE(list.SendRawJob("p", "", 0, Clock::now() + std::chrono::seconds(1)));
   EXPECT_FALSE(list.SendRawJob("q", "ab", 2, Clock::now() + std::chrono::seconds(1)));
-  EXPECT_TRUE(list.SendDocuments("p", {"x", "y"}));
-  EXPECT_FALSE(list.SendDocuments("q", {"x"}));
+  EXPECT_TRUE(list.SendDocuments("p", {"x", "y"}).completed());
+  EXPECT_EQ(list.SendDocuments("q", {"x"}), Delivery::Failed(FailureReason::kNoSuchPrinter));
   ASSERT_EQ(spooler->jobs().size(), 4u);
   EXPECT_EQ(spooler->jobs()[1].bytes, "");
   EXPECT_EQ(spooler->jobs()[3].bytes, "y");

@@ -152,7 +152,7 @@ bool PrivateCups::Fail(const std::string& what) {
   return false;
 }
 
-bool PrivateCups::Start() {
+bool PrivateCups::Start(bool keep_job_history) {
   (void)kIsolated;
   char tmpl[] = "/tmp/varnel-cupsd-XXXXXX";
   if (!mkdtemp(tmpl)) return Fail("mkdtemp failed");
@@ -178,7 +178,8 @@ bool PrivateCups::Start() {
   std::ofstream(dir_ + "/etc/cupsd.conf")
       << "LogLevel warn\nListen " << server_ << "\n"
       << "Browsing No\nBrowseLocalProtocols none\nDefaultAuthType None\nWebInterface No\n"
-      << "MaxJobs 0\nPreserveJobHistory Yes\nDirtyCleanInterval 0\n"
+      << "MaxJobs 0\nPreserveJobHistory " << (keep_job_history ? "Yes" : "No")
+      << "\nDirtyCleanInterval 0\n"
       << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
       << "<Policy default>\n  JobPrivateAccess all\n  JobPrivateValues none\n"
       << "  SubscriptionPrivateAccess all\n  SubscriptionPrivateValues none\n"
@@ -210,12 +211,14 @@ std::vector<std::string> PrivateCups::Admin(std::vector<std::string> args) const
   return args;
 }
 
-bool PrivateCups::AddQueue(const std::string& name) {
+bool PrivateCups::SpawnPrinter(const std::string& name, int port, std::string* port_out) {
   const std::string jobs = dir_ + "/jobs/" + name;
   fs::create_directories(jobs);
   int fds[2];
   if (pipe(fds) != 0) return Fail("pipe failed");
-  const pid_t pid = Spawn({VARNEL_SOCKET_PRINTER, jobs}, fds[1], -1);
+  std::vector<std::string> argv = {VARNEL_SOCKET_PRINTER, jobs};
+  if (port > 0) argv.push_back(std::to_string(port));
+  const pid_t pid = Spawn(argv, fds[1], -1);
   close(fds[1]);
   std::string line;
   char c;
@@ -223,12 +226,31 @@ bool PrivateCups::AddQueue(const std::string& name) {
   close(fds[0]);
   printers_[name] = pid;
   if (line.empty()) return Fail("socket printer did not start");
-  std::string out;
-  if (RunProgram(Admin({"lpadmin", "-p", name, "-E", "-v", "socket://127.0.0.1:" + line}), &out) !=
-      0) {
-    return Fail("lpadmin -p " + name + ": " + out);
-  }
+  *port_out = line;
   return true;
+}
+
+bool PrivateCups::AddQueue(const std::string& name, bool listening) {
+  std::string port;
+  if (listening) {
+    if (!SpawnPrinter(name, 0, &port)) return false;
+  } else {
+    fs::create_directories(dir_ + "/jobs/" + name);
+    port = std::to_string(FreePort());
+  }
+  ports_[name] = std::stoi(port);
+  return Run({"lpadmin", "-p", name, "-E", "-v", "socket://127.0.0.1:" + port});
+}
+
+bool PrivateCups::StartDevice(const std::string& name) {
+  std::string port;
+  return SpawnPrinter(name, ports_.at(name), &port);
+}
+
+bool PrivateCups::Run(std::vector<std::string> args) {
+  std::string out;
+  const std::string what = args[0];
+  return RunProgram(Admin(std::move(args)), &out) == 0 || Fail(what + ": " + out);
 }
 
 bool PrivateCups::SetDefault(const std::string& name) {

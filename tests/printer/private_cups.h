@@ -22,12 +22,20 @@ class PrivateCups {
   PrivateCups& operator=(const PrivateCups&) = delete;
 
   // Writes the configuration, starts cupsd and points this process's libcups
-  // at it. False with `error()` set when something did not work.
-  bool Start();
-  // A raw queue on a socket printer of its own, enabled and accepting.
-  bool AddQueue(const std::string& name);
+  // at it. False with `error()` set when something did not work. With
+  // `keep_job_history` false the scheduler forgets every job once it is done.
+  bool Start(bool keep_job_history = true);
+  // A raw queue on a socket printer of its own, enabled and accepting. With
+  // `listening` false the device's port has nobody behind it (connections are
+  // refused) until StartDevice.
+  bool AddQueue(const std::string& name, bool listening = true);
+  // Starts the socket printer of a queue added without one, on its port.
+  bool StartDevice(const std::string& name);
   bool SetDefault(const std::string& name);
   bool RejectJobs(const std::string& name);
+  // Runs an administration command (lpadmin, cupsdisable, cancel ...) against
+  // this scheduler; false with `error()` set when it fails.
+  bool Run(std::vector<std::string> args);
   // Ends the scheduler (the socket printers stay).
   void Stop();
 
@@ -51,7 +59,10 @@ class PrivateCups {
   std::string server_;
   std::string error_;
   pid_t cupsd_ = -1;
+  bool SpawnPrinter(const std::string& name, int port, std::string* port_out);
+
   std::map<std::string, pid_t> printers_;  // queue name -> socket printer
+  std::map<std::string, int> ports_;       // queue name -> its device's port
 };
 
 // Points libcups of this process at `server` with a scratch HOME and no

@@ -1,7 +1,6 @@
 #include "send_documents.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include "memory_spooler.h"
 
@@ -18,7 +17,7 @@ MemorySpooler TwoPrinters() {
 
 TEST(SendDocuments, SendsEveryDocumentInOrderAsItsOwnJob) {
   MemorySpooler spooler = TwoPrinters();
-  EXPECT_TRUE(SendDocuments(spooler, "beta", kDocs));
+  EXPECT_EQ(SendDocuments(spooler, "beta", kDocs), Delivery::Completed());
   ASSERT_EQ(spooler.jobs().size(), 3u);
   for (size_t i = 0; i < kDocs.size(); ++i) {
     EXPECT_EQ(spooler.jobs()[i].printer, "beta");
@@ -26,22 +25,50 @@ TEST(SendDocuments, SendsEveryDocumentInOrderAsItsOwnJob) {
   }
 }
 
-TEST(SendDocuments, OneFailureIsReportedButTheRestStillGo) {
+// A document that is not taken makes the whole send fail with the spooler's
+// reason (the first one), the later documents are still tried, and nothing is
+// waited for: a confirmation would report a failure as success.
+TEST(SendDocuments, ADocumentNotTakenFailsWithItsReasonButTheRestStillGo) {
   for (int failing = 0; failing < 3; ++failing) {
     MemorySpooler spooler = TwoPrinters();
     spooler.FailCall(failing);
-    EXPECT_FALSE(SendDocuments(spooler, "alpha", kDocs)) << failing;
+    EXPECT_EQ(SendDocuments(spooler, "alpha", kDocs), Delivery::Failed(FailureReason::kRefused))
+        << failing;
     EXPECT_EQ(spooler.calls(), 3) << failing;
     EXPECT_EQ(spooler.jobs().size(), 2u) << failing;
+    EXPECT_TRUE(spooler.awaits().empty()) << failing;
   }
 }
 
-TEST(SendDocuments, UnknownOrRejectingPrinterFails) {
+TEST(SendDocuments, UnknownOrRejectingPrinterFailsWithItsReason) {
   MemorySpooler spooler = TwoPrinters();
-  EXPECT_FALSE(SendDocuments(spooler, "gamma", kDocs));
+  EXPECT_EQ(SendDocuments(spooler, "gamma", kDocs),
+            Delivery::Failed(FailureReason::kNoSuchPrinter));
   spooler.Reject("alpha");
-  EXPECT_FALSE(SendDocuments(spooler, "alpha", kDocs));
+  EXPECT_EQ(SendDocuments(spooler, "alpha", kDocs), Delivery::Failed(FailureReason::kNotAccepting));
   EXPECT_TRUE(spooler.jobs().empty());
+}
+
+// With no printer chosen nothing at all reaches the spooler.
+TEST(SendDocuments, NoPrinterSendsNothing) {
+  MemorySpooler spooler({{"", true}});
+  EXPECT_EQ(SendDocuments(spooler, "", kDocs), Delivery::Failed(FailureReason::kNoPrinter));
+  EXPECT_EQ(spooler.calls(), 0);
+}
+
+// Once every job was taken, what the spooler reports about their delivery is
+// the outcome; the wait gets the jobs just taken and the same deadline.
+TEST(SendDocuments, TheOutcomeOfTakenJobsIsWhatTheSpoolerReportsOfThem) {
+  const Delivery reports[] = {Delivery::Completed(), Delivery::Waiting("Paused"),
+                              Delivery::Failed(FailureReason::kJobStopped)};
+  for (const Delivery& report : reports) {
+    MemorySpooler spooler = TwoPrinters();
+    spooler.SetDelivery("beta", report);
+    EXPECT_EQ(SendDocuments(spooler, "beta", kDocs), report);
+    ASSERT_EQ(spooler.awaits().size(), 1u);
+    EXPECT_EQ(spooler.awaits()[0].jobs, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(spooler.awaits()[0].deadline, spooler.deadlines()[0]);
+  }
 }
 
 TEST(SendDocuments, EveryCallSharesOneDeadlineWithinTheBudget) {
@@ -63,38 +90,9 @@ TEST(SendDocuments, DefaultBudgetIsTenSeconds) {
 
 TEST(SendDocuments, NoDocumentsIsSuccess) {
   MemorySpooler spooler = TwoPrinters();
-  EXPECT_TRUE(SendDocuments(spooler, "alpha", {}));
+  EXPECT_EQ(SendDocuments(spooler, "alpha", {}), Delivery::Completed());
   EXPECT_EQ(spooler.calls(), 0);
-}
-
-// UTF-8 source text to code page 949 bytes, by the C library, as a check
-// independent of the literals in the code.
-std::string ToCp949(const std::string& utf8) {
-  iconv_t cd = iconv_open("UHC", "UTF-8");  // the C library's name for the Windows code page 949
-  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
-  std::string in = utf8, out(utf8.size() * 2, '\0');
-  char* src = in.data();
-  char* dst = out.data();
-  size_t src_left = in.size(), dst_left = out.size();
-  EXPECT_NE(iconv(cd, &src, &src_left, &dst, &dst_left), static_cast<size_t>(-1));
-  iconv_close(cd);
-  out.resize(out.size() - dst_left);
-  return out;
-}
-
-TEST(ResultMessage, ConfirmsOnlyWhenEverythingWasSent) {
-  EXPECT_EQ(SetResultMessage(true, "lp1"), ToCp949("프린터 설정이 변경되었습니다."));
-  EXPECT_EQ(ReleaseResultMessage(true, "lp1"), ToCp949("프린터 설정이 초기화되었습니다."));
-  const std::string failed = ToCp949("프린터(lp1)에 설정을 보내지 못했습니다.");
-  EXPECT_EQ(SetResultMessage(false, "lp1"), failed);
-  EXPECT_EQ(ReleaseResultMessage(false, "lp1"), failed);
-}
-
-TEST(ResultMessage, NamesThePrinterAsGiven) {
-  EXPECT_EQ(SetResultMessage(false, ""), ToCp949("프린터()에 설정을 보내지 못했습니다."));
-  const std::string cp949_name = ToCp949("사무실");
-  EXPECT_EQ(SetResultMessage(false, cp949_name),
-            ToCp949("프린터(사무실)에 설정을 보내지 못했습니다."));
+  EXPECT_TRUE(spooler.awaits().empty());
 }
 
 }  // namespace

@@ -1,16 +1,21 @@
 #include "app/wizard_dlg.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
+#include <algorithm>
+#include <thread>
 
 #include "app/about_dlg.h"
+#include "app/delivery_message.h"
 #include "app/minimized_icon.h"
 #include "app/set_inputs.h"
 #include "dialog/combo_box.h"
-#include "dialog/cp949.h"
 #include "dialog/data_exchange.h"
 #include "dialog/tab_control.h"
 #include "printer/command_stream.h"
@@ -26,11 +31,10 @@ namespace {
 
 namespace wz = res::wizard;
 
-// The spooler names its queues in UTF-8; the combo's text comes back from the
-// page in code page 949, as every text of the page does.
-std::string QueueName(const std::string& cp949Text) {
-  return dlg::FromCp949(cp949Text).toStdString();
-}
+// The remembered printer: the spooler's own queue name (UTF-8), in a section
+// that nothing else reads.
+constexpr const char* kPrinterSection = "PRINTER";
+constexpr const char* kPrinterKey = "NAME";
 
 constexpr const char* kTabTexts[CWizardDlg::kPageCount] = {
     "Layout", "Watermark1", "Watermark2", "Watermark3", "Watermark4", "Watermark5"};
@@ -102,7 +106,11 @@ bool CWizardDlg::OnInitDialog() {
   m_layoutPage.Create(tab);
   for (CWatermarkPage* page : pages) page->Create(tab);
 
-  m_printerList.FillCombo(m_layoutPage.GetComboBox(res::layout::kPrinter));
+  dlg::ComboBox* printers = m_layoutPage.GetComboBox(res::layout::kPrinter);
+  m_printerList.FillCombo(printers,
+                          settings::GetProfileString(kPrinterSection, kPrinterKey, m_strIniPath));
+  // Only a choice of the user's makes the printer worth remembering.
+  connect(printers, &QComboBox::activated, this, [this] { m_bPrinterChosen = true; });
 
   for (int i = 0; i < kPageCount; ++i) tab->InsertItem(i, QString::fromLatin1(kTabTexts[i]));
   tab->SetCurSel(0);
@@ -200,18 +208,54 @@ void CWizardDlg::OnHorizontal() {
 // The close box, Alt+F4 and Exit end the run through the base OK processing
 // (its read-back only concerns the preview binding), not through the empty OnOK.
 void CWizardDlg::OnClose() {
+  if (m_bSending) return;  // the outcome of Set or Release comes first
   dlg::Dialog::OnOK();
 }
 void CWizardDlg::OnExit() {
   OnClose();
 }
 
+std::string CWizardDlg::ChosenQueue() {
+  return varnel::CPrinterList::ChosenQueue(m_layoutPage.GetComboBox(res::layout::kPrinter));
+}
+
+varnel::Delivery CWizardDlg::SendAndWait(const std::vector<std::string>& docs) {
+  const std::string queue = ChosenQueue();
+  if (!queue.empty()) m_bPrinterChosen = true;
+  // The wait lasts up to the send budget: the window keeps painting, with the
+  // wait cursor, and nothing can start another send or end the run meanwhile.
+  // Disabling the focused button moves the focus on; it comes back afterwards.
+  const QPointer<QWidget> focus = focusWidget();
+  std::vector<QWidget*> disabled;
+  for (int id : {wz::kSet, wz::kRelease, wz::kExit}) {
+    QWidget* button = GetDlgItem(id);
+    if (button && button->isEnabled()) {
+      button->setEnabled(false);
+      disabled.push_back(button);
+    }
+  }
+  m_bSending = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  varnel::Delivery delivery;
+  QEventLoop loop;
+  std::thread worker([&] {
+    delivery = m_printerList.SendDocuments(queue, docs);
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  loop.exec();
+  worker.join();
+  QApplication::restoreOverrideCursor();
+  m_bSending = false;
+  for (QWidget* button : disabled) button->setEnabled(true);
+  if (focus) focus->setFocus();
+  return delivery;
+}
+
 void CWizardDlg::OnRelease() {
   m_layoutPage.UpdateData(true);  // its result is not examined
-  const std::string printer = m_layoutPage.m_strPrinter;
-  const bool sent = m_printerList.SendDocuments(QueueName(printer), varnel::ReleaseDocuments());
-  // A job that did not get through is said so, not confirmed.
-  MessageBox(varnel::ReleaseResultMessage(sent, printer), dlg::Mb::Ok);
+  const varnel::Delivery delivery = SendAndWait(varnel::ReleaseDocuments());
+  MessageBox(app::DeliveryMessage(app::SendAction::kRelease, delivery, m_layoutPage.m_strPrinter),
+             dlg::Mb::Ok);
 }
 
 void CWizardDlg::OnSet() {
@@ -222,9 +266,9 @@ void CWizardDlg::OnSet() {
     firstPageOnly[slot] = pages[slot]->m_bFirstPageOnly;
   const varnel::SetInputs in =
       app::GatherSetInputs(m_layoutPage.m_layout, firstPageOnly, m_preview);
-  const std::string printer = m_layoutPage.m_strPrinter;
-  const bool sent = m_printerList.SendDocuments(QueueName(printer), varnel::SetDocuments(in));
-  MessageBox(varnel::SetResultMessage(sent, printer), dlg::Mb::Ok);
+  const varnel::Delivery delivery = SendAndWait(varnel::SetDocuments(in));
+  MessageBox(app::DeliveryMessage(app::SendAction::kSet, delivery, m_layoutPage.m_strPrinter),
+             dlg::Mb::Ok);
 }
 
 void CWizardDlg::OnAbout() {
@@ -237,6 +281,7 @@ bool CWizardDlg::DestroyWindow() {
   // Every write of the shutdown reaches the disk once, when this ends.
   settings::ProfileGroup writeOnce(m_strIniPath);
   m_preview.SaveLayout();  // the one place LAYOUT is written
+  const std::string chosenQueue = m_bPrinterChosen ? ChosenQueue() : std::string();
   // The watermark pages save as they go: TAB2..TAB5, then page 1 writes the
   // library and TAB1.
   m_layoutPage.DestroyWindow();
@@ -245,6 +290,11 @@ bool CWizardDlg::DestroyWindow() {
   m_watermarkPage4.DestroyWindow();
   m_watermarkPage5.DestroyWindow();
   m_watermarkPage1.DestroyWindow();
+  // Written last, so that a file without it keeps its sections in their order.
+  const auto& listed = m_printerList.printers();
+  if (std::any_of(listed.begin(), listed.end(),
+                  [&](const varnel::PrinterInfo& p) { return p.name == chosenQueue; }))
+    settings::WriteProfileString(kPrinterSection, kPrinterKey, chosenQueue, m_strIniPath);
   m_pCurrentPage = nullptr;
   delete m_pSysMenu;  // a new run builds its own
   m_pSysMenu = nullptr;

@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dialog/dialog.h"
 #include "layout/layout_page.h"
@@ -81,11 +82,17 @@ class CWizardDlg : public dlg::Dialog {
   void OnRelease();
   void OnSet();
   void OnAbout();
+  // The spooler's name of the printer chosen in the layout page's combo.
+  std::string ChosenQueue();
+  // Sends to the chosen printer and waits for the outcome with the event loop running.
+  varnel::Delivery SendAndWait(const std::vector<std::string>& docs);
   void BuildSystemMenu();
   std::array<CWatermarkPage*, 5> WatermarkPages();
 
   // The widget that shows m_preview in place of static 1006; declared after
   // it so that it goes first (it unhooks itself from the state).
   preview::PreviewWidget m_previewWidget{&m_preview};
-  QMenu* m_pSysMenu = nullptr;  // a child of this window while it exists
+  QMenu* m_pSysMenu = nullptr;    // a child of this window while it exists
+  bool m_bSending = false;        // Set or Release waits for its outcome
+  bool m_bPrinterChosen = false;  // the user picked a printer, or sent to one
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <thread>
 
 namespace varnel {
 namespace {
@@ -16,6 +17,12 @@ constexpr double kPollSeconds = 0.2;
 // Cancelling a half-made job gets at least this long, even after the deadline,
 // so that a job is not left behind for want of a moment.
 constexpr auto kCleanupGrace = std::chrono::milliseconds(500);
+// Waiting for delivery asks soon and often (a raw job on a local device is
+// done in some milliseconds; each question is one short request), then less
+// often, for a device that does not answer.
+constexpr auto kFirstJobPoll = std::chrono::milliseconds(5);
+constexpr auto kJobPollStep = std::chrono::milliseconds(5);
+constexpr auto kLastJobPoll = std::chrono::milliseconds(100);
 
 int MillisecondsLeft(Deadline deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -70,9 +77,30 @@ bool SameName(const std::string& a, const std::string& b) {
          });
 }
 
+bool Succeeded() {
+  return cupsLastError() < IPP_STATUS_REDIRECTION_OTHER_SITE;
+}
+
+// Why a request got no good answer: the deadline first (a server that stops
+// answering ends there), then what the scheduler said.
+FailureReason ReasonOfLastError(bool answered, Deadline deadline) {
+  if (MillisecondsLeft(deadline) <= 0) return FailureReason::kDeadline;
+  if (!answered) return FailureReason::kNoScheduler;
+  switch (cupsLastError()) {
+    case IPP_STATUS_ERROR_NOT_FOUND:
+      return FailureReason::kNoSuchPrinter;
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+      return FailureReason::kNotAccepting;
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+      return FailureReason::kNoScheduler;
+    default:
+      return FailureReason::kRefused;
+  }
+}
+
 // Create-Job on our own connection. (cupsCreateJob looks the printer up again,
 // and on a slow server falls back to connections without any time bound.)
-int CreateJob(http_t* http, const std::string& name) {
+Submission CreateJob(http_t* http, const std::string& name, Deadline deadline) {
   ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                PrinterUri(name).c_str());
@@ -80,33 +108,75 @@ int CreateJob(http_t* http, const std::string& name) {
                cupsUser());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, kJobName);
   ipp_t* response = cupsDoRequest(http, request, ("/printers/" + name).c_str());
-  int job = 0;
-  if (response && cupsLastError() < IPP_STATUS_REDIRECTION_OTHER_SITE) {
+  Submission result;
+  if (response && Succeeded()) {
     if (ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER)) {
-      job = ippGetInteger(id, 0);
+      result.job = ippGetInteger(id, 0);
     }
   }
+  if (result.job <= 0) result = {0, ReasonOfLastError(response != nullptr, deadline)};
   ippDelete(response);
-  return job;
+  return result;
 }
 
-// A stopped (disabled) queue still takes jobs but holds them: what is sent
-// would reach the printer only once someone enables it, so it counts as not
-// sent. Any other answer (no such queue, an error) leaves it to Create-Job.
-bool QueueIsStopped(http_t* http, const std::string& name) {
+// The state of one job; 0 when the scheduler no longer knows it, -1 when it
+// did not answer.
+int JobState(http_t* http, const std::string& name, int job) {
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+               PrinterUri(name).c_str());
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+               "job-state");
+  ipp_t* response = cupsDoRequest(http, request, "/");
+  int state = -1;
+  if (response && Succeeded()) {
+    ipp_attribute_t* attr = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
+    state = attr ? ippGetInteger(attr, 0) : -1;
+  } else if (response && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+    state = 0;
+  }
+  ippDelete(response);
+  return state;
+}
+
+struct QueueState {
+  bool stopped = false;
+  std::string text;  // printer-state-message, else the state reasons
+};
+
+QueueState GetQueueState(http_t* http, const std::string& name) {
   ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                PrinterUri(name).c_str());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-               "printer-state");
+  static const char* const kAttrs[] = {"printer-state", "printer-state-message",
+                                       "printer-state-reasons"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
+                kAttrs);
   ipp_t* response = cupsDoRequest(http, request, "/");
-  bool stopped = false;
-  if (response && cupsLastError() < IPP_STATUS_REDIRECTION_OTHER_SITE) {
-    if (ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
-      stopped = ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
+  QueueState q;
+  if (response && Succeeded()) {
+    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
+      q.stopped = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
+    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT)) {
+      const char* text = ippGetString(a, 0, nullptr);
+      q.text = text ? text : "";
+    }
+    if (q.text.empty()) {
+      if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state-reasons", IPP_TAG_ZERO)) {
+        for (int i = 0; i < ippGetCount(a); ++i) {
+          const char* reason = ippGetString(a, i, nullptr);
+          if (!reason || std::string(reason) == "none") continue;
+          if (!q.text.empty()) q.text += ", ";
+          q.text += reason;
+        }
+      }
+    }
   }
   ippDelete(response);
-  return stopped;
+  return q;
 }
 
 // Close-Job: a job without documents is complete (the scheduler refuses an
@@ -185,20 +255,21 @@ std::vector<PrinterInfo> CupsSpooler::EnumPrinters(Deadline deadline) {
   return printers;
 }
 
-bool CupsSpooler::SendRawJob(const std::string& printer, const char* bytes, std::size_t count,
-                             Deadline deadline) {
-  if (!IsValidQueueName(printer)) return false;
+Submission CupsSpooler::SubmitRawJob(const std::string& printer, const char* bytes,
+                                     std::size_t count, Deadline deadline) {
+  if (!IsValidQueueName(printer)) return {0, FailureReason::kNoSuchPrinter};
   Http http = Connect(&deadline);
-  if (!http) return false;
+  if (!http) return {0, ReasonOfLastError(false, deadline)};
   const char* name = printer.c_str();
-  if (QueueIsStopped(http.get(), printer) || MillisecondsLeft(deadline) <= 0) return false;
-  const int job = CreateJob(http.get(), printer);
-  if (job <= 0) return false;
+  const Submission created = CreateJob(http.get(), printer, deadline);
+  if (!created.taken()) return created;
+  const int job = created.job;
   if (count == 0) {
-    if (CloseJob(http.get(), printer, job)) return true;
+    if (CloseJob(http.get(), printer, job)) return created;
+    const FailureReason why = ReasonOfLastError(true, deadline);
     deadline = std::max(deadline, Clock::now() + kCleanupGrace);
     cupsCancelJob2(http.get(), name, job, 0);
-    return false;
+    return {0, why};
   }
   bool ok = cupsStartDocument(http.get(), name, job, kJobName, CUPS_FORMAT_RAW, 1) ==
             HTTP_STATUS_CONTINUE;
@@ -208,11 +279,35 @@ bool CupsSpooler::SendRawJob(const std::string& printer, const char* bytes, std:
     // before the cancel goes out on the same connection.
     ok = cupsFinishDocument(http.get(), name) < IPP_STATUS_REDIRECTION_OTHER_SITE && ok;
   }
-  if (!ok) {
-    deadline = std::max(deadline, Clock::now() + kCleanupGrace);
-    cupsCancelJob2(http.get(), name, job, 0);
+  if (ok) return created;
+  const FailureReason why = ReasonOfLastError(true, deadline);
+  deadline = std::max(deadline, Clock::now() + kCleanupGrace);
+  cupsCancelJob2(http.get(), name, job, 0);
+  return {0, why};
+}
+
+Delivery CupsSpooler::AwaitJobs(const std::string& printer, const std::vector<int>& jobs,
+                                Deadline deadline) {
+  // Every job was taken: from here on, whatever goes wrong, they wait in the queue.
+  Http http = Connect(&deadline);
+  if (!http) return Delivery::Waiting({});
+  std::vector<int> open = jobs;
+  auto pause = kFirstJobPoll;
+  for (;;) {
+    for (auto it = open.begin(); it != open.end();) {
+      const int state = JobState(http.get(), printer, *it);
+      if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED)
+        return Delivery::Failed(FailureReason::kJobStopped);
+      // A job the scheduler no longer knows was finished and purged.
+      it = state == IPP_JSTATE_COMPLETED || state == 0 ? open.erase(it) : it + 1;
+    }
+    if (open.empty()) return Delivery::Completed();
+    const QueueState queue = GetQueueState(http.get(), printer);
+    // A stopped queue holds its jobs until someone resumes it: no use waiting.
+    if (queue.stopped || Clock::now() + pause >= deadline) return Delivery::Waiting(queue.text);
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause + kJobPollStep, kLastJobPoll);
   }
-  return ok;
 }
 
 }  // namespace varnel

@@ -8,8 +8,12 @@ namespace varnel {
 class CupsSpooler : public Spooler {
  public:
   std::vector<PrinterInfo> EnumPrinters(Deadline deadline) override;
-  bool SendRawJob(const std::string& printer, const char* bytes, std::size_t count,
-                  Deadline deadline) override;
+  Submission SubmitRawJob(const std::string& printer, const char* bytes, std::size_t count,
+                          Deadline deadline) override;
+  // Asks the scheduler for the jobs' states and the queue's state until the
+  // jobs are done, the queue is stopped, or the deadline comes.
+  Delivery AwaitJobs(const std::string& printer, const std::vector<int>& jobs,
+                     Deadline deadline) override;
 };
 
 // A queue name the scheduler could hold: 1..127 bytes, no control bytes, no

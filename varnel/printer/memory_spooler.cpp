@@ -10,18 +10,25 @@ std::vector<PrinterInfo> MemorySpooler::EnumPrinters(Deadline) {
   return printers_;
 }
 
-bool MemorySpooler::SendRawJob(const std::string& printer, const char* bytes, std::size_t count,
-                               Deadline deadline) {
+Submission MemorySpooler::SubmitRawJob(const std::string& printer, const char* bytes,
+                                       std::size_t count, Deadline deadline) {
   const int call = calls_++;
   deadlines_.push_back(deadline);
   const bool known = std::any_of(printers_.begin(), printers_.end(),
                                  [&](const PrinterInfo& p) { return p.name == printer; });
-  if (!known || rejecting_.count(printer) || failing_calls_.count(call) ||
-      Clock::now() >= deadline) {
-    return false;
-  }
+  if (!known) return {0, FailureReason::kNoSuchPrinter};
+  if (rejecting_.count(printer)) return {0, FailureReason::kNotAccepting};
+  if (failing_calls_.count(call)) return {0, FailureReason::kRefused};
+  if (Clock::now() >= deadline) return {0, FailureReason::kDeadline};
   jobs_.push_back({printer, std::string(bytes, count)});
-  return true;
+  return {static_cast<int>(jobs_.size()), FailureReason::kNone};
+}
+
+Delivery MemorySpooler::AwaitJobs(const std::string& printer, const std::vector<int>& jobs,
+                                  Deadline deadline) {
+  awaits_.push_back({jobs, deadline});
+  auto it = deliveries_.find(printer);
+  return it == deliveries_.end() ? Delivery::Completed() : it->second;
 }
 
 }  // namespace varnel

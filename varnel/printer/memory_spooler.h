@@ -1,6 +1,7 @@
 #pragma once
 // An in-memory spooler for tests: fixed printers, recorded jobs, and failures
 // on request.
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,28 +20,42 @@ class MemorySpooler : public Spooler {
   explicit MemorySpooler(std::vector<PrinterInfo> printers = {}) : printers_(std::move(printers)) {}
 
   std::vector<PrinterInfo> EnumPrinters(Deadline deadline) override;
-  bool SendRawJob(const std::string& printer, const char* bytes, std::size_t count,
-                  Deadline deadline) override;
+  // Job ids are 1, 2, ... in the order jobs are taken.
+  Submission SubmitRawJob(const std::string& printer, const char* bytes, std::size_t count,
+                          Deadline deadline) override;
+  // What SetDelivery gave for the printer; completed otherwise.
+  Delivery AwaitJobs(const std::string& printer, const std::vector<int>& jobs,
+                     Deadline deadline) override;
 
   // Jobs that were accepted, in order.
   const std::vector<Job>& jobs() const { return jobs_; }
-  // Number of SendRawJob calls, accepted or not.
+  // Number of SubmitRawJob calls, accepted or not.
   int calls() const { return calls_; }
-  // Printers that refuse every job.
+  // Printers that refuse every job (kNotAccepting).
   void Reject(const std::string& printer) { rejecting_.insert(printer); }
-  // Make the call with this 0-based number fail.
+  // Make the call with this 0-based number fail (kRefused).
   void FailCall(int call) { failing_calls_.insert(call); }
+  // What AwaitJobs reports for the printer's jobs.
+  void SetDelivery(const std::string& printer, Delivery d) { deliveries_[printer] = std::move(d); }
   // Make EnumPrinters run out of memory.
   void SetNoMemory(bool on) { no_memory_ = on; }
-  // Deadlines seen by SendRawJob, in call order.
+  // Deadlines seen by SubmitRawJob, in call order.
   const std::vector<Deadline>& deadlines() const { return deadlines_; }
+  // The jobs and deadline of each AwaitJobs call, in call order.
+  struct Await {
+    std::vector<int> jobs;
+    Deadline deadline;
+  };
+  const std::vector<Await>& awaits() const { return awaits_; }
 
  private:
   std::vector<PrinterInfo> printers_;
   std::vector<Job> jobs_;
   std::vector<Deadline> deadlines_;
+  std::vector<Await> awaits_;
   std::set<std::string> rejecting_;
   std::set<int> failing_calls_;
+  std::map<std::string, Delivery> deliveries_;
   int calls_ = 0;
   bool no_memory_ = false;
 };

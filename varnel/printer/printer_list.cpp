@@ -9,6 +9,8 @@
 #include "send_documents.h"
 
 namespace varnel {
+static_assert(CPrinterList::kQueueRole == Qt::UserRole);
+
 namespace {
 
 // Enumeration happens before any window exists; it gets the same bound as a Set.
@@ -24,7 +26,8 @@ void ShowMessage(const char* text) {
 
 CPrinterList::CPrinterList(std::shared_ptr<Spooler> spooler, MessageFn message)
     : m_pSpooler(spooler ? std::move(spooler) : std::make_shared<CupsSpooler>()),
-      m_message(message ? std::move(message) : MessageFn(ShowMessage)) {
+      m_message(message ? std::move(message) : MessageFn(ShowMessage)),
+      m_sendBudget(kSendBudget) {
   Enumerate();  // an empty list is a normal state
 }
 
@@ -42,17 +45,31 @@ bool CPrinterList::Enumerate() {
   return true;
 }
 
-int CPrinterList::FillCombo(QComboBox* combo) const {
+int CPrinterList::FillCombo(QComboBox* combo, const std::string& preferred) const {
   if (m_nCount == 0) return 0;
   combo->clear();
   int selected = -1;
+  int remembered = -1;
   for (std::uint32_t i = 0; i < m_nCount; ++i) {
-    combo->addItem(QString::fromUtf8(m_pInfo[i].name));
+    const std::string& name = m_pInfo[i].name;
+    // The row keeps the name as the spooler spelt it: its text may not survive
+    // the page's code page 949 read-back.
+    combo->addItem(QString::fromUtf8(name), QByteArray::fromStdString(name));
     if (m_pInfo[i].is_default) selected = static_cast<int>(i);
+    if (remembered < 0 && !preferred.empty() && name == preferred) remembered = static_cast<int>(i);
   }
+  if (remembered >= 0) selected = remembered;
   // Adding to an empty combo selects item 0; with no default nothing is selected.
   combo->setCurrentIndex(selected);
   return static_cast<int>(m_nCount);
+}
+
+std::string CPrinterList::ChosenQueue(const QComboBox* combo) {
+  const int row = combo->currentIndex();
+  if (row < 0) return {};
+  const QVariant queue = combo->itemData(row, kQueueRole);
+  if (queue.isValid()) return queue.toByteArray().toStdString();
+  return combo->itemText(row).toStdString();
 }
 
 bool CPrinterList::SendRawJob(const std::string& printer, const char* bytes, std::uint32_t count,
@@ -60,8 +77,9 @@ bool CPrinterList::SendRawJob(const std::string& printer, const char* bytes, std
   return m_pSpooler->SendRawJob(printer, bytes, count, deadline);
 }
 
-bool CPrinterList::SendDocuments(const std::string& printer, const std::vector<std::string>& docs) {
-  return varnel::SendDocuments(*m_pSpooler, printer, docs);
+Delivery CPrinterList::SendDocuments(const std::string& printer,
+                                     const std::vector<std::string>& docs) {
+  return varnel::SendDocuments(*m_pSpooler, printer, docs, m_sendBudget);
 }
 
 }  // namespace varnel

@@ -1,11 +1,13 @@
 #pragma once
 // The list of local printers, read once at start, and the printer combo.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "delivery.h"
 #include "spooler.h"
 
 class QComboBox;
@@ -26,14 +28,24 @@ class CPrinterList {
 
   // Fills the list from the spooler; false (and the message) when memory ran out.
   bool Enumerate();
-  // Puts the names into `combo` and selects the default (the last one marked);
-  // leaves the combo alone when there are no printers. Returns the count.
-  int FillCombo(QComboBox* combo) const;
+  // Puts the names into `combo`, each row holding the spooler's own name as
+  // its data (kQueueRole), and selects `preferred` when it is listed, else the
+  // default (the last one marked); leaves the combo alone when there are no
+  // printers. Returns the count.
+  int FillCombo(QComboBox* combo, const std::string& preferred = {}) const;
+  // The spooler's name of the row chosen in `combo` (UTF-8); for a row that
+  // FillCombo did not put in (the template's), its text; empty when nothing is
+  // chosen.
+  static std::string ChosenQueue(const QComboBox* combo);
+  static constexpr int kQueueRole = 0x0100;  // Qt::UserRole
   // One raw job to `printer`; keeps no state.
   bool SendRawJob(const std::string& printer, const char* bytes, std::uint32_t count,
                   Deadline deadline);
-  // Set's or Release's documents within the overall time bound.
-  bool SendDocuments(const std::string& printer, const std::vector<std::string>& docs);
+  // Set's or Release's documents within the overall time bound, followed to
+  // the printer.
+  Delivery SendDocuments(const std::string& printer, const std::vector<std::string>& docs);
+  // The bound of SendDocuments (kSendBudget); tests shorten it.
+  void SetSendBudget(std::chrono::milliseconds budget) { m_sendBudget = budget; }
 
   const std::vector<PrinterInfo>& printers() const { return m_pInfo; }
   std::uint32_t count() const { return m_nCount; }
@@ -43,6 +55,7 @@ class CPrinterList {
   MessageFn m_message;
   std::uint32_t m_nCount = 0;
   std::vector<PrinterInfo> m_pInfo;
+  std::chrono::milliseconds m_sendBudget;
 };
 
 }  // namespace varnel

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "delivery.h"
+
 namespace varnel {
 
 using Clock = std::chrono::steady_clock;
@@ -21,16 +23,35 @@ struct PrinterInfo {
   bool operator==(const PrinterInfo&) const = default;
 };
 
+// What became of one job handed to the spooler: its id, or why it was not taken.
+struct Submission {
+  int job = 0;  // the spooler's job id, > 0 when the job was taken whole
+  FailureReason reason = FailureReason::kNone;
+  bool taken() const { return job > 0; }
+};
+
 class Spooler {
  public:
   virtual ~Spooler() = default;
   // The local queues in a stable order; empty when there are none or the
   // spooler cannot be reached before the deadline.
   virtual std::vector<PrinterInfo> EnumPrinters(Deadline deadline) = 0;
-  // One raw job holding exactly these bytes (none is fine). True only when the
+  // One raw job holding exactly these bytes (none is fine). Taken only when the
   // job was submitted with every byte; on failure nothing is left behind.
-  virtual bool SendRawJob(const std::string& printer, const char* bytes, std::size_t count,
-                          Deadline deadline) = 0;
+  virtual Submission SubmitRawJob(const std::string& printer, const char* bytes, std::size_t count,
+                                  Deadline deadline) = 0;
+  // Waits, until the deadline at the latest, for the spooler to report every
+  // one of `jobs` on `printer` as delivered to the device. Completed when all
+  // were, failed (kJobStopped) as soon as one was aborted or cancelled, else
+  // waiting with the queue's state. A spooler that cannot tell says completed.
+  virtual Delivery AwaitJobs(const std::string& printer, const std::vector<int>& jobs,
+                             Deadline deadline);
+
+  // SubmitRawJob, reduced to whether the job was taken.
+  bool SendRawJob(const std::string& printer, const char* bytes, std::size_t count,
+                  Deadline deadline) {
+    return SubmitRawJob(printer, bytes, count, deadline).taken();
+  }
 };
 
 }  // namespace varnel

@@ -1,0 +1,41 @@
+#include "delivery.h"
+
+#include <ostream>
+
+namespace varnel {
+
+const char* ReasonName(FailureReason reason) {
+  switch (reason) {
+    case FailureReason::kNone:
+      return "none";
+    case FailureReason::kNoPrinter:
+      return "no printer chosen";
+    case FailureReason::kNoScheduler:
+      return "the scheduler is not running";
+    case FailureReason::kNoSuchPrinter:
+      return "no such printer";
+    case FailureReason::kNotAccepting:
+      return "the queue does not accept jobs";
+    case FailureReason::kDeadline:
+      return "the time ran out before every job was taken";
+    case FailureReason::kRefused:
+      return "the scheduler refused a job";
+    case FailureReason::kJobStopped:
+      return "a job was aborted or cancelled";
+  }
+  return "unknown";
+}
+
+std::ostream& operator<<(std::ostream& os, const Delivery& delivery) {
+  switch (delivery.state) {
+    case Delivery::State::kCompleted:
+      return os << "completed";
+    case Delivery::State::kWaiting:
+      return os << "waiting: " << delivery.queue_state;
+    case Delivery::State::kFailed:
+      return os << "failed: " << ReasonName(delivery.reason);
+  }
+  return os;
+}
+
+}  // namespace varnel

@@ -1,0 +1,56 @@
+#pragma once
+// What became of one Set or Release on its printer, as the spooler reports it.
+// A plain value: the dialog and the command line each put it in their own
+// words.
+#include <iosfwd>
+#include <string>
+#include <utility>
+
+namespace varnel {
+
+// Why nothing (or not everything) was taken or delivered.
+enum class FailureReason {
+  kNone,
+  kNoPrinter,      // no printer was chosen: nothing was sent
+  kNoScheduler,    // the spooler is not running or cannot be reached
+  kNoSuchPrinter,  // the spooler has no queue of that name (or could not hold it)
+  kNotAccepting,   // the queue refuses new jobs
+  kDeadline,       // the time ran out before the spooler took every job
+  kRefused,        // the spooler refused a job for another reason
+  kJobStopped,     // a job was aborted or cancelled in the queue
+};
+
+struct Delivery {
+  enum class State {
+    kCompleted,  // every job reached the device
+    kWaiting,    // every job was taken, some still wait in the queue
+    kFailed,     // a job was not taken, or was aborted or cancelled
+  };
+
+  State state = State::kCompleted;
+  FailureReason reason = FailureReason::kNone;  // set when failed
+  // The queue's state in the spooler's words (UTF-8), when waiting; may be empty.
+  std::string queue_state;
+
+  static Delivery Completed() { return {}; }
+  static Delivery Waiting(std::string queue_state) {
+    return {State::kWaiting, FailureReason::kNone, std::move(queue_state)};
+  }
+  static Delivery Failed(FailureReason reason) { return {State::kFailed, reason, {}}; }
+
+  bool completed() const { return state == State::kCompleted; }
+  bool waiting() const { return state == State::kWaiting; }
+  bool failed() const { return state == State::kFailed; }
+  // True only when every job reached the device.
+  explicit operator bool() const { return completed(); }
+  bool operator==(const Delivery&) const = default;
+};
+
+// The reason in a few English words ("the scheduler is not running"), for
+// logs and the command line.
+const char* ReasonName(FailureReason reason);
+
+// "completed", "waiting: STATE" or "failed: REASON", for logs and test output.
+std::ostream& operator<<(std::ostream& os, const Delivery& delivery);
+
+}  // namespace varnel
