@@ -138,6 +138,24 @@ TEST_F(ProgramInstances, ASecondStartOnTheSameFileBringsTheRunningWindowToTheFro
   EXPECT_TRUE(first_.Running());
 }
 
+// A window that was killed leaves its lock behind; the next start takes it
+// over and opens its own window.
+TEST_F(ProgramInstances, TheLockOfAKilledWindowDoesNotKeepTheNextStartOut) {
+  ASSERT_NE(Start(first_, "app", "killed.log"), 0u);
+  ASSERT_EQ(kill(first_.pid(), SIGKILL), 0);
+  ASSERT_TRUE(first_.WaitExit(10s).has_value());
+  EXPECT_NE(Start(second_, "app", "after-kill.log"), 0u);
+  // The new window holds the lock (its first line is the holder's process id),
+  // rather than having given up on reaching the dead one.
+  std::vector<std::string> locks;
+  for (const auto& entry : fs::directory_iterator(scratch_ + "/run")) {
+    if (entry.path().extension() == ".lock") locks.push_back(entry.path());
+  }
+  ASSERT_EQ(locks.size(), 1u);
+  EXPECT_EQ(ReadFile(locks[0]).substr(0, ReadFile(locks[0]).find('\n')),
+            std::to_string(second_.pid()));
+}
+
 struct Ending {
   int signal;
   const char* dialog;  // the sub-dialog open when the signal comes
