@@ -67,6 +67,10 @@ class ProgramInstances : public ::testing::Test {
     e["XDG_RUNTIME_DIR"] = scratch_ + "/run";  // the locks of this test alone
     e["CUPS_SERVER"] = "127.0.0.1:" + std::to_string(fixture::FreePort());  // nobody there
     e["QT_QPA_PLATFORM"] = "xcb";
+    if (session_manager_.empty())
+      e["SESSION_MANAGER"] = std::nullopt;
+    else
+      e["SESSION_MANAGER"] = session_manager_;
     return e;
   }
   std::string Program(const std::string& folder) const {
@@ -109,6 +113,7 @@ class ProgramInstances : public ::testing::Test {
   XSession x_;
   ChildProcess first_, second_, other_;
   std::string scratch_;
+  std::string session_manager_;  // SESSION_MANAGER for the program; "" for none
 };
 
 // A second start on the same settings file brings the running window back
@@ -157,20 +162,69 @@ TEST_F(ProgramInstances, TheLockOfAKilledWindowDoesNotKeepTheNextStartOut) {
 }
 
 struct Ending {
-  int signal;
-  const char* dialog;  // the sub-dialog open when the signal comes
+  int signal;          // 0: the session manager's logout instead
+  const char* dialog;  // the sub-dialog open when the ending comes
+};
+
+// The session manager of the logout case, reached through SESSION_MANAGER.
+class SessionManager {
+ public:
+  bool Start(const std::string& dir) {
+#ifdef VARNEL_E2E_SESSION_MANAGER
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    address_file_ = dir + "/session-manager.address";
+    const bool started = process_.Start({VARNEL_E2E_SESSION_MANAGER, address_file_}, {},
+                                        dir + "/session-manager.log", dir, fds[0]);
+    close(fds[0]);
+    commands_ = fds[1];
+    for (const auto until = Clock::now() + 10s; started && Clock::now() < until;) {
+      address_ = ReadFile(address_file_);
+      if (!address_.empty()) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+#else
+    (void)dir;
+#endif
+    return false;
+  }
+  ~SessionManager() {
+    if (commands_ >= 0) close(commands_);
+    process_.Stop();
+  }
+  bool Logout() {
+    return write(commands_, "logout\n", 7) == 7;
+  }
+  const std::string& address() const {
+    return address_;
+  }
+  std::string Log() const {
+    return ReadFile(process_.log_file());
+  }
+
+ private:
+  ChildProcess process_;
+  std::string address_file_, address_;
+  int commands_ = -1;
 };
 
 // A choice made in the main window (check "WM1") is saved as Exit saves it,
-// while the sub-dialog's unconfirmed change (outline on in the font dialog,
-// an entry deleted in the library dialog) is dropped as Escape drops it.
-TEST_F(ProgramInstances, SignalsCancelTheOpenDialogThenSaveAsExit) {
-  for (const Ending e : {Ending{SIGTERM, "font"}, Ending{SIGHUP, "library"}}) {
-    SCOPED_TRACE(std::string(strsignal(e.signal)) + " with the " + e.dialog + " dialog open");
+// while the sub-dialog's unconfirmed change (outline on in the font dialog;
+// in the library dialog, tab 1's entry deleted, which also took tab 1's
+// choice) is dropped as Escape drops it.
+TEST_F(ProgramInstances, SignalsAndLogoutCancelTheOpenDialogThenSaveAsExit) {
+  for (const Ending e :
+       {Ending{SIGTERM, "font"}, Ending{SIGHUP, "library"}, Ending{0, "library"}}) {
+    SCOPED_TRACE(std::string(e.signal ? strsignal(e.signal) : "logout") + " with the " + e.dialog +
+                 " dialog open");
     const bool font = std::string(e.dialog) == "font";
+    SessionManager session;
+    if (e.signal == 0) {
+      ASSERT_TRUE(session.Start(scratch_)) << "no session manager";
+      session_manager_ = session.address();
+    }
     std::ofstream(Settings("app"), std::ios::binary)
-        << "[WM1]\r\nMSG=A\r\n[WM2]\r\nMSG=B\r\n[TAB1]\r\nLIST=" << (font ? "1" : "0")
-        << "\r\nOUTLINE=0\r\n";
+        << "[WM1]\r\nMSG=A\r\n[WM2]\r\nMSG=B\r\n[TAB1]\r\nLIST=1\r\nOUTLINE=0\r\n";
     const unsigned long main = Start(first_, "app", std::string("ending-") + e.dialog + ".log");
     ASSERT_NE(main, 0u);
     ASSERT_TRUE(x_.Click(main, LayoutPagePoint(kUseWatermark1)));
@@ -190,11 +244,21 @@ TEST_F(ProgramInstances, SignalsCancelTheOpenDialogThenSaveAsExit) {
       ASSERT_TRUE(x_.Click(dialog, LibraryPoint(res::wmlib::kList)));  // "<None>"
       ASSERT_TRUE(x_.Keys({"Down"}));                                  // "A"
       ASSERT_TRUE(x_.Click(dialog, LibraryPoint(res::wmlib::kDelete)));
+      // "A" is tab 1's choice: the question whether to delete it anyway, Yes.
+      const unsigned long question = x_.WaitForWindow(first_.pid(), "^varnel$", 15s);
+      ASSERT_NE(question, 0u) << "no question before deleting an entry in use";
+      ASSERT_TRUE(x_.WaitForFocus(question, 10s));
+      ASSERT_TRUE(x_.Keys({"Return"}));
+      ASSERT_TRUE(x_.WaitForWindowGone(question, first_.pid(), 10s));
     }
     std::this_thread::sleep_for(300ms);  // the last click handled
-    ASSERT_EQ(kill(first_.pid(), e.signal), 0);
+    if (e.signal)
+      ASSERT_EQ(kill(first_.pid(), e.signal), 0);
+    else
+      ASSERT_TRUE(session.Logout());
     const std::optional<int> status = first_.WaitExit(15s);
-    ASSERT_TRUE(status.has_value()) << "the program still runs after the signal";
+    session_manager_.clear();
+    ASSERT_TRUE(status.has_value()) << "the program still runs at the end\n" << session.Log();
     EXPECT_EQ(DescribeStatus(*status), "exit code 0");
 
     const std::string ini = ReadFile(Settings("app"));
@@ -205,6 +269,7 @@ TEST_F(ProgramInstances, SignalsCancelTheOpenDialogThenSaveAsExit) {
     ASSERT_NE(tab1, std::string::npos) << ini;
     const std::string section = ini.substr(tab1, ini.find("\r\n[", tab1) - tab1);
     EXPECT_NE(section.find("\r\nOUTLINE=0"), std::string::npos) << section;
+    EXPECT_NE(section.find("\r\nLIST=1\r\n"), std::string::npos) << section;
   }
 }
 

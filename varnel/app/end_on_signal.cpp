@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -46,9 +45,19 @@ EndOnSignal::EndOnSignal(dlg::Dialog& mainDialog) : m_main(mainDialog) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (int s : kSignals) sigaction(s, &action, nullptr);
-  if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { Begin(); });
+  // At logout the session manager, once every program has saved its session,
+  // tells each to die; Qt turns that into a Quit event for the application.
+  // A checkpoint without logout asks for a save only and changes nothing here.
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool EndOnSignal::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit &&
+      m_main.isVisible()) {
+    Begin();
+    return true;  // the ending quits, window by window
   }
+  return QObject::eventFilter(watched, event);
 }
 
 EndOnSignal::~EndOnSignal() {

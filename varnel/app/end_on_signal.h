@@ -1,5 +1,5 @@
 #pragma once
-// SIGTERM, SIGHUP and the session manager's request at logout end the program
+// SIGTERM, SIGHUP and the session manager's ending at logout end the program
 // as a person would: an open font or library dialog (or message box) is
 // cancelled as Escape cancels it, then the main dialog ends as Exit ends it,
 // writing the settings file.
@@ -22,6 +22,9 @@ class EndOnSignal : public QObject {
 
   // The ending itself, one window at a time.
   void Begin();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Step();
