@@ -171,6 +171,17 @@ TEST_F(CliCupsTest, PrintServerQueuesEachGetTheirsAndUnknownOrStoppedOnesAreName
   WriteIni("[LAYOUT]\r\nPAGECOUNT=1\r\nBINDCHK=1\r\nBINDSIZE=12\r\nBINDDIR=1\r\n");
   const std::vector<std::string> docs = {varnel::ResetStream(), "\x1b+7;2;0;0;0*\x1b+8;2;12*"};
 
+  // A server that does not answer is no empty list.
+  const std::string nobody = "127.0.0.1:" + std::to_string(varnel::fixture::FreePort());
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--server", nobody, "--list-printers"},
+        std::vector<std::string>{"--server", nobody, "--release", "--settings", IniPath()}}) {
+    const auto none = RunWithoutDisplay(VarnelProgram(), args, ThroughServerOnly());
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "varnel: the print server does not answer\n");
+  }
+
   const auto list = RunWithoutDisplay(
       VarnelProgram(), {"--server", m_cups.server(), "--list-printers"}, ThroughServerOnly());
   EXPECT_EQ(list.status, 0) << list.err;

@@ -164,8 +164,9 @@ std::string HelpText() {
          "  --version             print the version and exit\n"
          "\n"
          "Exit status: 0 when every printer got every document, 1 when a printer did\n"
-         "not (one line on standard error for each), 2 for a wrong option or a missing\n"
-         "argument, or a settings file that cannot be read.\n";
+         "not (one line on standard error for each) or the print server does not\n"
+         "answer, 2 for a wrong option or a missing argument, or a settings file that\n"
+         "cannot be read.\n";
 }
 
 std::string VersionText() {

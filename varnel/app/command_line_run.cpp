@@ -11,6 +11,7 @@
 
 #include "app/document_text.h"
 #include "app/set_inputs_from_file.h"
+#include "printer/cups_probe.h"
 #include "printer/cups_spooler.h"
 #include "printer/send_documents.h"
 #include "settings/profile_store.h"
@@ -52,6 +53,16 @@ std::vector<varnel::PrinterInfo> Queues(varnel::Spooler& spooler) {
   return spooler.EnumPrinters(varnel::Clock::now() + varnel::kSendBudget);
 }
 
+// No queues from the program's own spooler: said so when its scheduler does
+// not answer, rather than reported as an empty list.
+bool Unreachable(const std::vector<varnel::PrinterInfo>& queues, bool ownSpooler,
+                 std::ostream& err) {
+  if (!queues.empty() || !ownSpooler) return false;
+  if (varnel::CupsSchedulerAnswers(varnel::Clock::now() + varnel::kSendBudget)) return false;
+  err << kProgram << "the print server does not answer\n";
+  return true;
+}
+
 }  // namespace
 
 std::string PreselectedPrinter(const std::vector<varnel::PrinterInfo>& printers,
@@ -91,10 +102,12 @@ int RunCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err,
       break;
   }
   UseServer(c.server);
-  if (!spooler) spooler = std::make_shared<varnel::CupsSpooler>();
+  const bool ownSpooler = !spooler;
+  if (ownSpooler) spooler = std::make_shared<varnel::CupsSpooler>();
   if (c.action == Action::ListPrinters) {
-    for (const varnel::PrinterInfo& p : Queues(*spooler))
-      out << p.name << (p.is_default ? " *" : "") << "\n";
+    const std::vector<varnel::PrinterInfo> queues = Queues(*spooler);
+    if (Unreachable(queues, ownSpooler, err)) return 1;
+    for (const varnel::PrinterInfo& p : queues) out << p.name << (p.is_default ? " *" : "") << "\n";
     return 0;
   }
 
@@ -108,7 +121,9 @@ int RunCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err,
                                             : varnel::ReleaseDocuments();
   std::vector<std::string> printers = c.printers;
   if (printers.empty()) {
-    const std::string preselected = PreselectedPrinter(Queues(*spooler), path);
+    const std::vector<varnel::PrinterInfo> queues = Queues(*spooler);
+    if (Unreachable(queues, ownSpooler, err)) return 1;
+    const std::string preselected = PreselectedPrinter(queues, path);
     if (preselected.empty()) {
       err << kProgram << "no printer named, and the spooler has no default printer\n";
       return 1;
