@@ -116,16 +116,19 @@ class ProgramInstances : public ::testing::Test {
   std::string session_manager_;  // SESSION_MANAGER for the program; "" for none
 };
 
-// A second start on the same settings file brings the running window back
-// from the task bar and ends at once with 0; another file gets its own
-// window; the command line runs beside the window and is never handed to it.
+// A second start on the same settings file (here reached through a link)
+// brings the running window back from the task bar and ends at once with 0; another file gets its
+// own window; the command line runs beside the window and is never handed to it.
 TEST_F(ProgramInstances, ASecondStartOnTheSameFileBringsTheRunningWindowToTheFront) {
   const unsigned long main = Start(first_, "app", "first.log");
   ASSERT_NE(main, 0u);
   ASSERT_EQ(x_.Xdo({"windowminimize", "--sync", std::to_string(main)}), 0);
   ASSERT_FALSE(BecomesActive(main, 300ms)) << "the window is still active once minimised";
 
-  ASSERT_TRUE(second_.Start({Program("app")}, Env(), scratch_ + "/second.log", scratch_ + "/app"));
+  // Through a link to the folder: another path, the same file.
+  fs::create_directory_symlink(scratch_ + "/app", scratch_ + "/link");
+  ASSERT_TRUE(
+      second_.Start({Program("link")}, Env(), scratch_ + "/second.log", scratch_ + "/link"));
   const std::optional<int> status = second_.WaitExit(15s);
   ASSERT_TRUE(status.has_value()) << "the second start still runs";
   EXPECT_EQ(DescribeStatus(*status), "exit code 0") << ReadFile(scratch_ + "/second.log");
