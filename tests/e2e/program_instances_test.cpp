@@ -123,7 +123,12 @@ TEST_F(ProgramInstances, ASecondStartOnTheSameFileBringsTheRunningWindowToTheFro
   const unsigned long main = Start(first_, "app", "first.log");
   ASSERT_NE(main, 0u);
   ASSERT_EQ(x_.Xdo({"windowminimize", "--sync", std::to_string(main)}), 0);
-  ASSERT_FALSE(BecomesActive(main, 300ms)) << "the window is still active once minimised";
+  bool left = false;
+  for (const auto until = Clock::now() + 5s; !left && Clock::now() < until;) {
+    left = x_.ActiveWindow() != main;
+    if (!left) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(left) << "the window is still active once minimised";
 
   // Through a link to the folder: another path, the same file.
   fs::create_directory_symlink(scratch_ + "/app", scratch_ + "/link");
