@@ -7,6 +7,7 @@ foreach(program varnel quorbit)
   endif()
 endforeach()
 
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/varnel.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/varnel.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/io.github.dorrinhalvey.varnel.metainfo.xml

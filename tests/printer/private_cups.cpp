@@ -283,7 +283,7 @@ std::vector<std::string> PrivateCups::WaitForJobs(const std::string& queue, size
     std::this_thread::sleep_for(20ms);
   }
   // Then until the scheduler has nothing left to run, so that extra jobs show.
-  while (UnfinishedJobs() > 0 && std::chrono::steady_clock::now() < until) {
+  while (UnfinishedJobs(queue) > 0 && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(20ms);
   }
   std::vector<std::string> jobs;
@@ -294,9 +294,11 @@ std::vector<std::string> PrivateCups::WaitForJobs(const std::string& queue, size
   return jobs;
 }
 
-int PrivateCups::UnfinishedJobs() {
+int PrivateCups::UnfinishedJobs(const std::string& queue) {
   std::string out;
-  if (RunProgram({"lpstat", "-h", server_, "-W", "not-completed", "-o"}, &out) != 0) return -1;
+  std::vector<std::string> args = {"lpstat", "-h", server_, "-W", "not-completed", "-o"};
+  if (!queue.empty()) args.push_back(queue);
+  if (RunProgram(args, &out) != 0) return -1;
   return static_cast<int>(std::count(out.begin(), out.end(), '\n'));
 }
 

@@ -44,8 +44,9 @@ class PrivateCups {
   std::vector<std::string> WaitForJobs(
       const std::string& queue, size_t count,
       std::chrono::milliseconds timeout = std::chrono::seconds(20));
-  // Jobs of the scheduler that are not completed (pending, held, processing).
-  int UnfinishedJobs();
+  // Jobs of the scheduler (of one queue, when named) that are not completed
+  // (pending, held, processing).
+  int UnfinishedJobs(const std::string& queue = {});
 
   const std::string& server() const { return server_; }  // "127.0.0.1:PORT"
   const std::string& error() const { return error_; }

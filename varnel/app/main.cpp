@@ -1,10 +1,17 @@
-// varnel: the printer wizard. No options, no environment of its own: the
-// settings file beside the program is its whole configuration.
+// varnel: the printer wizard. Without options of its own it is the dialog, and
+// the settings file beside the program is its whole configuration; with them
+// it works without a window (command_line.h).
 #include <QApplication>
+#include <iostream>
 
+#include "app/command_line.h"
+#include "app/command_line_run.h"
 #include "app/wizard_app.h"
 
 int main(int argc, char** argv) {
+  const app::CommandLine command = app::ParseCommandLine(argc, argv);
+  if (command.action != app::Action::Window)
+    return app::RunCommandLine(command, std::cout, std::cerr);
   QApplication qapp(argc, argv);  // the application name stays the executable's
   theApp.InitInstance();
   return 0;

@@ -4,18 +4,6 @@
 
 namespace app {
 
-varnel::LayoutValues ToLayoutValues(const settings::LayoutSettings& layout) {
-  varnel::LayoutValues v;
-  v.PAGECOUNT = layout.PAGECOUNT;
-  v.BORDER = layout.BORDER;
-  v.LINE = layout.LINE;
-  v.SOURCEPAPER = layout.SOURCEPAPER;
-  v.BINDCHK = layout.BINDCHK;
-  v.BINDDIR = layout.BINDDIR;
-  v.BINDSIZE = layout.BINDSIZE;
-  return v;
-}
-
 varnel::SlotValues SlotFromPreview(const CPreviewCtrl& preview, int slot) {
   varnel::SlotValues s;
   s.m_nSelection = preview.m_nSelection[slot];

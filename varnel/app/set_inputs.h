@@ -4,6 +4,7 @@
 // preview's watermark slots. Standard C++ only.
 #include <array>
 
+#include "app/set_inputs_from_file.h"
 #include "printer/command_stream.h"
 #include "settings/settings_records.h"
 
@@ -11,8 +12,8 @@ class CPreviewCtrl;
 
 namespace app {
 
-// The layout values that commands 7 and 8 use, from the page's m_layout.
-varnel::LayoutValues ToLayoutValues(const settings::LayoutSettings& layout);
+// ToLayoutValues (set_inputs_from_file.h) turns the page's m_layout into
+// what commands 7 and 8 use.
 
 // Slot `slot` (0..4) of the preview as command 4 sends it; m_bUse is the
 // preview's copy of the layout page's "WM1".."WM5" check.

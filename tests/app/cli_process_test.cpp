@@ -1,0 +1,125 @@
+// The program's options as a user meets them: exit statuses and messages with
+// no display at all, and the manual page that agrees with --help.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "app/command_line.h"
+#include "cli_process.h"
+
+namespace {
+
+using apptest::RunWithoutDisplay;
+using apptest::VarnelProgram;
+
+// A scratch folder that another user may enter; removed with its files.
+class Scratch {
+ public:
+  Scratch() {
+    char tmpl[] = "/tmp/varnel-cli-XXXXXX";
+    if (mkdtemp(tmpl)) m_dir = tmpl;
+    chmod(m_dir.c_str(), 0755);
+  }
+  ~Scratch() {
+    for (const std::string& f : m_files) std::remove(f.c_str());
+    rmdir(m_dir.c_str());
+  }
+  std::string File(const std::string& name, const std::string& content, mode_t mode) {
+    const std::string path = m_dir + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    chmod(path.c_str(), mode);
+    m_files.push_back(path);
+    return path;
+  }
+  const std::string& dir() const { return m_dir; }
+
+ private:
+  std::string m_dir;
+  std::vector<std::string> m_files;
+};
+
+struct Case {
+  std::vector<std::string> args;
+  int status;
+  std::string out;      // all of standard output
+  std::string errPart;  // a part of standard error; "" for none at all
+};
+
+TEST(ProgramWithoutDisplay, ExitStatusesAndMessages) {
+  Scratch scratch;
+  // Mode 000: unreadable for the unprivileged user the case runs as (or for
+  // ourselves when we are not root).
+  const std::string locked = scratch.File("locked.ini", "[LAYOUT]\r\n", 0);
+  const std::string missing = scratch.dir() + "/missing.ini";
+  const std::string usage = "Usage: varnel ";
+  const std::vector<Case> cases = {
+      {{"--help"}, 0, app::HelpText(), ""},
+      {{"--version"}, 0, "varnel 1.12\n", ""},
+      {{"--bogus"}, 2, "", "varnel: unknown option '--bogus'\n" + usage},
+      {{"--set", "--printer"}, 2, "", "varnel: option '--printer' needs an argument\n" + usage},
+      {{"--set", "--release"}, 2, "", usage},
+      {{"--dry-run"}, 2, "", usage},
+      {{"--set", "--dry-run", "--printer", "p", "--settings", missing},
+       2,
+       "",
+       "varnel: cannot read the settings file '" + missing + "': No such file or directory\n"},
+      {{"--set", "--dry-run", "--printer", "p", "--settings", locked},
+       2,
+       "",
+       "varnel: cannot read the settings file '" + locked + "': Permission denied\n"},
+      {{"--release", "--dry-run", "--printer", "p", "--settings", scratch.dir()},
+       2,
+       "",
+       "': Is a directory\n"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    apptest::ProgramOptions options;
+    options.unprivileged = true;
+    const apptest::ProgramResult r = RunWithoutDisplay(VarnelProgram(), c.args, options);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    if (c.errPart.empty()) {
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+    }
+  }
+}
+
+std::set<std::string> LongOptions(const std::string& text) {
+  std::set<std::string> options;
+  static const std::regex option(R"(--[a-z][a-z-]*)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
+       it != std::sregex_iterator(); ++it)
+    options.insert(it->str());
+  return options;
+}
+
+// The manual page writes a dash as "\-"; once unescaped, it names exactly the
+// options that --help names, and every option of --help has its own entry.
+TEST(ManualPage, NamesTheOptionsOfHelp) {
+  std::ifstream in(std::string(VARNEL_SOURCE_DIR) + "/packaging/varnel.1");
+  ASSERT_TRUE(in) << "packaging/varnel.1";
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string page = std::regex_replace(all.str(), std::regex(R"(\\-)"), "-");
+  const std::set<std::string> help = LongOptions(app::HelpText());
+  EXPECT_EQ(LongOptions(page), help);
+  for (const std::string& option : help) {
+    EXPECT_TRUE(page.find("\n.B " + option) != std::string::npos ||
+                page.find("\n.BI " + option) != std::string::npos ||
+                page.find("\n.BR " + option) != std::string::npos)
+        << option << " has no entry of its own";
+  }
+  EXPECT_NE(page.find(".TH VARNEL 1"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The options, the readable form of a document, the preselected printer and
+// what a run reports, without a window and without a scheduler.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/command_line.h"
+#include "app/command_line_run.h"
+#include "app/document_text.h"
+#include "printer/command_stream.h"
+#include "printer/memory_spooler.h"
+#include "settings/profile_store.h"
+
+namespace {
+
+using app::Action;
+using app::ParseCommandLine;
+
+struct ParseCase {
+  std::vector<std::string> args;
+  Action action;
+  std::string errorPart;  // for UsageError: a part of the message
+};
+
+TEST(ParseCommandLine, ActionsToolkitOptionsAndMistakes) {
+  const std::vector<ParseCase> cases = {
+      {{}, Action::Window, ""},
+      // The toolkit's own options still open the window, with their values.
+      {{"-platform", "offscreen"}, Action::Window, ""},
+      {{"--style=fusion", "-reverse", "-display", ":1"}, Action::Window, ""},
+      {{"--help"}, Action::Help, ""},
+      {{"--version"}, Action::Version, ""},
+      {{"--set"}, Action::Set, ""},
+      {{"--release", "--printer", "a"}, Action::Release, ""},
+      {{"--server=h:631", "--list-printers"}, Action::ListPrinters, ""},
+      // Help wins over what follows it, not over a mistake before it.
+      {{"--set", "--help", "--bogus"}, Action::Help, ""},
+      {{"--bogus", "--help"}, Action::UsageError, "unknown option '--bogus'"},
+      {{"-platform", "offscreen", "--set"}, Action::UsageError, "unknown option '-platform'"},
+      {{"--set", "--printer"}, Action::UsageError, "option '--printer' needs an argument"},
+      {{"--set", "--settings="}, Action::UsageError, "'--settings' needs a non-empty argument"},
+      {{"--set", "--release"}, Action::UsageError, "cannot be combined"},
+      {{"--set", "--list-printers"}, Action::UsageError, "cannot be combined"},
+      {{"--dry-run"}, Action::UsageError, "no action given"},
+      {{"--list-printers", "--dry-run"}, Action::UsageError, "'--dry-run' goes with"},
+      {{"--list-printers", "--printer", "a"}, Action::UsageError, "'--printer' goes with"},
+      {{"--set", "now"}, Action::UsageError, "unexpected argument 'now'"},
+      {{"--set=1"}, Action::UsageError, "unknown option '--set=1'"},
+  };
+  for (const ParseCase& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    const app::CommandLine parsed = ParseCommandLine(c.args);
+    EXPECT_EQ(parsed.action, c.action) << parsed.error;
+    if (!c.errorPart.empty()) {
+      EXPECT_NE(parsed.error.find(c.errorPart), std::string::npos) << parsed.error;
+    }
+  }
+}
+
+TEST(ParseCommandLine, ValuesInBothFormsAndEachPrinterOnce) {
+  const app::CommandLine c =
+      ParseCommandLine({"--printer", "a", "--set", "--printer=b", "--printer", "a", "--settings",
+                        "p.ini", "--server=h:8631", "--dry-run"});
+  EXPECT_EQ(c.action, Action::Set);
+  EXPECT_EQ(c.printers, (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(c.hasSettings);
+  EXPECT_EQ(c.settings, "p.ini");
+  EXPECT_EQ(c.server, "h:8631");
+  EXPECT_TRUE(c.dryRun);
+}
+
+TEST(ReadableDocument, ControlBytesEscapedAndWatermarkTextInUtf8) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {varnel::ResetStream(), "\\x1b+7;0;0;0;0*\\x1b+8;0;0*\\x1b+3;3K"},
+      // "가나다" and a backslash in the text; the length counts bytes.
+      {"\x1b+4;1;1;20;100;45;30;0;0;0;7K\xb0\xa1\xb3\xaa\xb4\xd9\\",
+       "\\x1b+4;1;1;20;100;45;30;0;0;0;7K가나다\\\\"},
+      // A control byte inside the text, and a lead byte without its trail byte.
+      {"\x1b+4;2;0;20;60;0;60;0;0;0;3KA\x01\xb0", "\\x1b+4;2;0;20;60;0;60;0;0;0;3KA\\x01\\xb0"},
+      // Two bytes that are no character stay bytes; the next command is read again.
+      {"\x1b+4;1;1;20;1;0;0;0;0;0;2K\xff\xff\x1b+3;3K",
+       "\\x1b+4;1;1;20;1;0;0;0;0;0;2K\\xff\\xff\\x1b+3;3K"},
+      // Bytes above ASCII outside a watermark's text are not converted.
+      {"\xb0\xa1", "\\xb0\\xa1"},
+  };
+  for (const auto& [doc, readable] : cases) EXPECT_EQ(app::ReadableDocument(doc), readable);
+}
+
+class PreselectedPrinterTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/varnel-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    m_dir = tmpl;
+    m_path = m_dir + "/varnel.ini";
+  }
+  void TearDown() override {
+    std::remove(m_path.c_str());
+    rmdir(m_dir.c_str());
+  }
+  void Write(const std::string& content) {
+    std::ofstream(m_path, std::ios::binary) << content;
+    settings::DropProfileCache();
+  }
+  std::string m_dir, m_path;
+};
+
+TEST_F(PreselectedPrinterTest, RememberedWhileListedElseTheDefault) {
+  const std::vector<varnel::PrinterInfo> printers = {
+      {"alpha", false}, {"beta", true}, {"b\xc3\xbcro", false}};
+  struct Case {
+    std::string file;
+    std::vector<varnel::PrinterInfo> printers;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"", printers, "beta"},
+      {"[PRINTER]\r\nNAME=alpha\r\n", printers, "alpha"},
+      {"[PRINTER]\r\nNAME=b\xc3\xbcro\r\n", printers, "b\xc3\xbcro"},
+      {"[PRINTER]\r\nNAME=gone\r\n", printers, "beta"},
+      {"[PRINTER]\r\nNAME=gone\r\n", {{"alpha", false}}, ""},
+      {"[PRINTER]\r\nNAME=alpha\r\n", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Write(c.file);
+    EXPECT_EQ(app::PreselectedPrinter(c.printers, m_path), c.expected);
+  }
+}
+
+TEST_F(PreselectedPrinterTest, EachPrinterThatFailsGetsItsLineAndTheOthersStillGetTheirs) {
+  auto spooler = std::make_shared<varnel::MemorySpooler>(
+      std::vector<varnel::PrinterInfo>{{"alpha", false}, {"beta", true}});
+  spooler->Reject("beta");
+  Write("");
+  std::ostringstream out, err;
+  const int status =
+      app::RunCommandLine(ParseCommandLine({"--release", "--printer", "beta", "--printer", "alpha",
+                                            "--settings", m_path}),
+                          out, err, spooler);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err.str(), "varnel: beta: not delivered: the queue does not accept jobs\n");
+  ASSERT_EQ(spooler->jobs().size(), 1u);
+  EXPECT_EQ(spooler->jobs()[0].printer, "alpha");
+  EXPECT_EQ(spooler->jobs()[0].bytes, varnel::ResetStream());
+}
+
+TEST_F(PreselectedPrinterTest, WithoutAPrinterNamedOrADefaultNothingIsSentAndTheStatusIsOne) {
+  auto spooler =
+      std::make_shared<varnel::MemorySpooler>(std::vector<varnel::PrinterInfo>{{"alpha", false}});
+  Write("");
+  std::ostringstream out, err;
+  EXPECT_EQ(
+      app::RunCommandLine(ParseCommandLine({"--set", "--settings", m_path}), out, err, spooler), 1);
+  EXPECT_EQ(err.str(), "varnel: no printer named, and the spooler has no default printer\n");
+  EXPECT_EQ(spooler->calls(), 0);
+}
+
+TEST_F(PreselectedPrinterTest, DryRunPrintsEachPrintersDocumentsAndSendsNothing) {
+  auto spooler = std::make_shared<varnel::MemorySpooler>(
+      std::vector<varnel::PrinterInfo>{{"alpha", false}, {"beta", true}});
+  Write("[LAYOUT]\r\nPAGECOUNT=1\r\nBINDCHK=1\r\nBINDSIZE=12\r\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(app::RunCommandLine(ParseCommandLine({"--set", "--dry-run", "--settings", m_path,
+                                                  "--printer", "alpha", "--printer", "beta"}),
+                                out, err, spooler),
+            0);
+  const std::string docs =
+      "  \\x1b+7;0;0;0;0*\\x1b+8;0;0*\\x1b+3;3K\n"
+      "  \\x1b+7;2;0;0;0*\\x1b+8;1;12*\n";
+  EXPECT_EQ(out.str(), "alpha\n" + docs + "beta\n" + docs);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(spooler->calls(), 0);
+}
+
+}  // namespace

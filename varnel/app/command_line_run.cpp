@@ -1,0 +1,157 @@
+#include "app/command_line_run.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+
+#include "app/document_text.h"
+#include "app/set_inputs_from_file.h"
+#include "printer/cups_probe.h"
+#include "printer/cups_spooler.h"
+#include "printer/send_documents.h"
+#include "settings/profile_store.h"
+#include "settings/settings_file.h"
+
+namespace app {
+namespace {
+
+constexpr char kProgram[] = "varnel: ";
+
+// Empty when the file can be read; otherwise why not. A file that does not
+// exist is fine only when nobody named it: the window starts from the
+// defaults then, and so does Set.
+std::string CannotRead(const std::string& path, bool named) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT && !named) return {};
+    return std::strerror(errno);
+  }
+  struct stat st {};
+  const bool dir = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+  char byte;
+  const bool readable = dir || read(fd, &byte, 1) >= 0;
+  const int readError = errno;
+  close(fd);
+  if (dir) return std::strerror(EISDIR);
+  if (!readable) return std::strerror(readError);
+  return {};
+}
+
+void UseServer(const std::string& server) {
+  if (server.empty()) return;
+  // libcups' own way of naming another scheduler.
+  setenv("CUPS_SERVER", server.c_str(), 1);
+  varnel::ForgetCupsServer();
+}
+
+std::vector<varnel::PrinterInfo> Queues(varnel::Spooler& spooler) {
+  return spooler.EnumPrinters(varnel::Clock::now() + varnel::kSendBudget);
+}
+
+// No queues from the program's own spooler: said so when its scheduler does
+// not answer, rather than reported as an empty list.
+bool Unreachable(const std::vector<varnel::PrinterInfo>& queues, bool ownSpooler,
+                 std::ostream& err) {
+  if (!queues.empty() || !ownSpooler) return false;
+  if (varnel::CupsSchedulerAnswers(varnel::Clock::now() + varnel::kSendBudget)) return false;
+  err << kProgram << "the print server does not answer\n";
+  return true;
+}
+
+}  // namespace
+
+std::string PreselectedPrinter(const std::vector<varnel::PrinterInfo>& printers,
+                               const std::string& path) {
+  const std::string remembered = settings::GetProfileString("PRINTER", "NAME", path);
+  std::string chosen;
+  for (const varnel::PrinterInfo& p : printers) {
+    if (!remembered.empty() && p.name == remembered) return p.name;
+    if (p.is_default) chosen = p.name;  // the last one marked, as the combo does
+  }
+  return chosen;
+}
+
+int DeliverAndReport(varnel::Spooler& spooler, const std::string& printer,
+                     const std::vector<std::string>& docs, std::ostream& err) {
+  const varnel::Delivery delivery = varnel::SendDocuments(spooler, printer, docs);
+  if (delivery.completed()) return 0;
+  err << kProgram << printer << ": ";
+  if (delivery.waiting()) {
+    // The jobs stay in the queue and go to the printer when it comes back.
+    err << "the documents wait in the queue";
+    if (!delivery.queue_state.empty()) err << " (" << delivery.queue_state << ")";
+  } else {
+    err << "not delivered: " << varnel::ReasonName(delivery.reason);
+  }
+  err << "\n";
+  return 1;
+}
+
+int RunCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err,
+                   std::shared_ptr<varnel::Spooler> spooler) {
+  switch (c.action) {
+    case Action::Window:
+      return 0;  // not ours: main opens the window
+    case Action::Help:
+      out << HelpText();
+      return 0;
+    case Action::Version:
+      out << VersionText();
+      return 0;
+    case Action::UsageError:
+      err << kProgram << c.error << "\n"
+          << UsageText() << "Try 'varnel --help' for more information.\n";
+      return 2;
+    default:
+      break;
+  }
+  UseServer(c.server);
+  const bool ownSpooler = !spooler;
+  if (ownSpooler) spooler = std::make_shared<varnel::CupsSpooler>();
+  if (c.action == Action::ListPrinters) {
+    const std::vector<varnel::PrinterInfo> queues = Queues(*spooler);
+    if (Unreachable(queues, ownSpooler, err)) return 1;
+    for (const varnel::PrinterInfo& p : queues) out << p.name << (p.is_default ? " *" : "") << "\n";
+    return 0;
+  }
+
+  const std::string path = c.hasSettings ? c.settings : settings::SettingsFilePath();
+  if (const std::string why = CannotRead(path, c.hasSettings); !why.empty()) {
+    err << kProgram << "cannot read the settings file '" << path << "': " << why << "\n";
+    return 2;
+  }
+  const std::vector<std::string> docs = c.action == Action::Set
+                                            ? varnel::SetDocuments(SetInputsFromFile(path))
+                                            : varnel::ReleaseDocuments();
+  std::vector<std::string> printers = c.printers;
+  if (printers.empty()) {
+    const std::vector<varnel::PrinterInfo> queues = Queues(*spooler);
+    if (Unreachable(queues, ownSpooler, err)) return 1;
+    const std::string preselected = PreselectedPrinter(queues, path);
+    if (preselected.empty()) {
+      err << kProgram << "no printer named, and the spooler has no default printer\n";
+      return 1;
+    }
+    printers.push_back(preselected);
+  }
+
+  if (c.dryRun) {
+    for (const std::string& printer : printers) {
+      out << printer << "\n";
+      for (const std::string& doc : docs) out << "  " << ReadableDocument(doc) << "\n";
+    }
+    return 0;
+  }
+  int status = 0;
+  for (const std::string& printer : printers) {
+    if (DeliverAndReport(*spooler, printer, docs, err) != 0) status = 1;
+  }
+  return status;
+}
+
+}  // namespace app
