@@ -1,6 +1,7 @@
 // Set and Release through the main dialog: the bytes each printer job holds,
 // the printer they go to and what the user is told.
 #include <QPushButton>
+#include <cstdio>
 
 #include "dialog/combo_box.h"
 #include "dialog/tab_control.h"
@@ -49,16 +50,39 @@ TEST_F(WizardTest, SetWithNothingChosenSendsResetAndAnEmptyLayout) {
   EXPECT_EQ(dlg::TestSeam::Messages()[0].text, kSetDone);
 }
 
-// The printer is the one the combo shows when the button is pressed: the
-// handlers read the layout page back first.
-TEST_F(WizardTest, SetAndReleaseGoToThePrinterPickedJustBefore) {
-  Run([](CWizardDlg& d) {
-    d.m_layoutPage.GetComboBox(res::layout::kPrinter)->SetCurSel(0);  // "alpha"
-    Click(d, wz::kRelease);
-    Click(d, wz::kSet);
-  });
-  ASSERT_EQ(m_spooler->jobs().size(), 3u);
-  for (const auto& job : m_spooler->jobs()) EXPECT_EQ(job.printer, "alpha");
+// Set and Release each read the Layout page back when pressed: a printer picked
+// in the combo and layout choices made just before (changes that notify no
+// handler) are what the pressed button alone sends, to that printer.
+TEST_F(WizardTest, SetAndReleaseEachSendTheChoicesMadeJustBefore) {
+  struct Case {
+    int button;
+    std::vector<std::string> bytes;
+  };
+  const Case cases[] = {
+      {wz::kSet, {varnel::ResetStream(), "\x1b+7;4;1;1;2*\x1b+8;1;12*"}},
+      {wz::kRelease, {varnel::ResetStream()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    TearDown();
+    std::remove(IniPath().c_str());  // each press starts from no settings file
+    SetUp();
+    Run([&c](CWizardDlg& d) {
+      CLayoutPage& page = d.m_layoutPage;
+      // The size first: its change notification reads the page back itself.
+      page.SetDlgItemText(res::layout::kBindingSize, "12");
+      page.GetComboBox(res::layout::kPrinter)->SetCurSel(0);        // "alpha"
+      page.GetComboBox(res::layout::kPagesPerSheet)->SetCurSel(2);  // "4"
+      page.GetComboBox(res::layout::kPaper)->SetCurSel(2);
+      page.CheckDlgButton(res::layout::kBorderNone, 0);
+      page.CheckDlgButton(res::layout::kBorderBox, 1);
+      page.CheckDlgButton(res::layout::kLineSolid, 0);
+      page.CheckDlgButton(res::layout::kLineDotted, 1);
+      page.CheckDlgButton(res::layout::kBindingCheck, 1);
+      Click(d, c.button);
+    });
+    EXPECT_EQ(JobBytes(*m_spooler, "alpha"), c.bytes);
+  }
 }
 
 // A watermark entry chosen on tab 1 at start (from the settings file), its use

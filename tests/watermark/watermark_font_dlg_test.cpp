@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -331,11 +332,14 @@ TEST_F(WatermarkFontDlgTest, IndexOutsideItsListLeavesNoSelectionAndOkReturnsMin
 namespace {
 
 // The dialog with its shade list open, as one picture: the open list is a
-// window of its own, so it is painted over the dialog at its place. Written
-// to $VARNEL_SCREENSHOT_DIR/font-dialog.png when that is set.
+// window of its own, so it is painted over the dialog at its place. Every item
+// of the open list shows its own shade, and the closed field the chosen one.
+// Written to $VARNEL_SCREENSHOT_DIR/font-dialog.png when that is set.
 TEST_F(WatermarkFontDlgTest, ScreenshotWithTheShadeListOpen) {
   dlg.m_nShadeIndex = 6;
   QImage shot;
+  std::vector<QPoint> itemPoints;  // inside each open item's swatch, left of its text
+  QPoint fieldPoint;
   Run([&](CWatermarkFontDlg& d) {
     QComboBox* shade = d.GetComboBox(id::kShade);
     shade->showPopup();
@@ -349,9 +353,21 @@ TEST_F(WatermarkFontDlgTest, ScreenshotWithTheShadeListOpen) {
     painter.drawPixmap(-all.topLeft(), d.grab());
     painter.drawPixmap(at - all.topLeft(), popup->grab());
     painter.end();
+    for (int i = 0; i < shade->count(); ++i) {
+      const QRect item = shade->view()->visualRect(shade->model()->index(i, 0));
+      const QPoint inPopup = shade->view()->viewport()->mapTo(popup, item.topLeft());
+      itemPoints.push_back(inPopup + at - all.topLeft() + QPoint(4, item.height() / 2));
+    }
+    const QRect field = shade->rect();
+    fieldPoint = shade->mapTo(&d, QPoint(field.left() + 10, field.center().y())) - all.topLeft();
     shade->hidePopup();
   });
-  ASSERT_FALSE(shot.isNull());
+  ASSERT_EQ(itemPoints.size(), 11u);
+  for (int i = 0; i < 11; ++i) {
+    const int grey = 255 * (10 - i) / 10;
+    EXPECT_EQ(shot.pixel(itemPoints[i]), qRgb(grey, grey, grey)) << "item " << i;
+  }
+  EXPECT_EQ(shot.pixel(fieldPoint), qRgb(102, 102, 102)) << "the closed field shows 60 %";
   const QByteArray dir = qgetenv("VARNEL_SCREENSHOT_DIR");
   if (!dir.isEmpty()) {
     EXPECT_TRUE(shot.save(QString::fromUtf8(dir) + "/font-dialog.png"));

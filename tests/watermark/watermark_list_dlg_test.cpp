@@ -514,16 +514,31 @@ TEST_F(WatermarkListDlgTest, NeverNamedNewEntryIsDroppedAndANewEntryKeepsItsValu
 
 namespace {
 
-// The dialog with a few entries, one of them selected. Written to
+// The dialog with a few entries, one of them selected: the picture shows that
+// row, and only it, highlighted. Written to
 // $VARNEL_SCREENSHOT_DIR/library-dialog.png when that is set.
 TEST_F(WatermarkListDlgTest, ScreenshotWithAFewEntries) {
   Start(Library({Cp("대외비"), "CONFIDENTIAL", Cp("사본"), "DRAFT", Cp("긴급")}));
   QImage shot;
+  std::vector<QPoint> rowEnds;  // right of each row's text
   Run([&](CWatermarkListDlg& d) {
     Select(d, 3);
-    shot = d.grab().toImage();
+    shot = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    dlg::ListBox* list = d.GetListBox(id::kList);
+    for (int row = 0; row < list->count(); ++row) {
+      const QRect r = list->visualItemRect(list->item(row));
+      rowEnds.push_back(list->viewport()->mapTo(&d, QPoint(r.right() - 3, r.center().y())));
+    }
   });
-  ASSERT_FALSE(shot.isNull());
+  ASSERT_EQ(rowEnds.size(), 6u);  // "<None>" and the five entries
+  const QRgb plain = shot.pixel(rowEnds[0]);
+  for (int row = 1; row < 6; ++row) {
+    if (row == 3) {
+      EXPECT_NE(shot.pixel(rowEnds[row]), plain) << "the selected row is highlighted";
+    } else {
+      EXPECT_EQ(shot.pixel(rowEnds[row]), plain) << "row " << row;
+    }
+  }
   const QByteArray dir = qgetenv("VARNEL_SCREENSHOT_DIR");
   if (!dir.isEmpty()) {
     EXPECT_TRUE(shot.save(QString::fromUtf8(dir) + "/library-dialog.png"));

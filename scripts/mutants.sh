@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Deliberate faults, each of which the suite must catch. Each is applied alone
+# to the source, built in a build folder of its own, and the tests that should
+# notice it are run; a fault under which those tests still pass has survived.
+# Every file is restored after each fault, and on Ctrl+C.
+#
+#   scripts/mutants.sh [--full] [--build DIR] [NAME...]
+#     --full       run the whole suite for each fault, not only its tests
+#     --build DIR  the build folder (default build-mutants)
+#     NAME...      only these faults (default all)
+#
+# Exits 0 when every fault was caught, 1 when any survived or did not apply.
+set -uo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$here/build-mutants
+full=0
+only=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --full) full=1 ;;
+    --build) build=$2; shift ;;
+    *) only+=("$1") ;;
+  esac
+  shift
+done
+
+# The faults: NAME FILE TEXT REPLACEMENT TESTS WHAT-A-USER-WOULD-SEE. TEXT must
+# occur exactly once in FILE; TESTS is the CTest regex that must fail.
+faults() {
+  fault set-no-readback varnel/app/wizard_dlg.cpp \
+    $'  m_layoutPage.UpdateData(true);  // its result is not examined\n  std::array' \
+    $'  std::array' \
+    'WizardTest\.' \
+    'Set sends to the printer and with the layout shown before the last changes'
+  fault preview-latin1 varnel/preview/preview_painter.cpp \
+    'decoder_("windows-949"' 'decoder_("ISO-8859-1"' \
+    'TextOpPaint|PreviewPaint|WatermarkPaint' \
+    'a Hangul watermark is drawn in the preview as other characters'
+  fault pages-3-5-in-page-4-order varnel/watermark/watermark_page.cpp \
+    'if (page == 4) return kOrderPage4;' 'if (page >= 3) return kOrderPage4;' \
+    'WatermarkPageTest\.' \
+    'a wrong number on tabs 3 and 5 loses the list click the tab would keep'
+  fault cell-height-as-em varnel/preview/preview_painter.cpp \
+    'if (cell > 0) font.setPixelSize' 'if (cell < 0) font.setPixelSize' \
+    'TextOpPaint|PreviewPaint|WatermarkPaint' \
+    'the preview draws the watermark taller than the printer will'
+  fault font-row-loses-bold varnel/preview/font_table.cpp \
+    '{22, Face::kBatangche, 1, 0},' '{22, Face::kBatangche, 0, 0},' \
+    'PreviewCtrl|FontTable' \
+    'the preview shows 견명조 in a plain face'
+  fault dialog-number-takes-letters dialog/data_exchange.cpp \
+    'if (!ok || v < lo || v > hi) return false;' 'if (v < lo || v > hi) return false;' \
+    'Exchange\.|Modal\.|WatermarkPageTest\.' \
+    'letters typed in a number field are taken as 0 instead of refused'
+  fault settings-names-match-case varnel/settings/ini_document.cpp \
+    'if (x != y && Lower(x) != Lower(y)) return false;' 'if (x != y) return false;' \
+    'IniDocument|ProfileStore|SettingsFile|BadSettings' \
+    'a hand-edited file with [layout] in small letters loses its settings'
+  fault printer-first-page-inverted varnel/printer/command_stream.cpp \
+    'in.first_page_only[slot] == 0 ? 1 : 0' 'in.first_page_only[slot] == 0 ? 0 : 1' \
+    'SetDocuments|WatermarkCommand|WizardTest|CupsWizard' \
+    'a watermark asked for on the first page only is printed on every page'
+  fault printer-failure-confirmed varnel/printer/send_documents.cpp \
+    'return sent ? kSetDone : FailedMessage(printer);' 'return kSetDone;' \
+    'ResultMessage|WizardTest|CupsWizard|CupsFault' \
+    'a Set that never reached the printer is confirmed as done'
+  fault layout-binding-size-unbounded varnel/layout/layout_values.cpp \
+    'if (value > kMaxBindingSize) return std::nullopt;' '' \
+    'BindingSize|LayoutPageTest|HandEditedLayout' \
+    'a binding margin past the largest is taken as typed'
+  fault preview-two-pages-stacked varnel/preview/preview_geometry.cpp \
+    '{2, {{true, 2, 1}, {false, 1, 2}}}' '{2, {{true, 1, 2}, {false, 1, 2}}}' \
+    'SheetTable|CellRect|OpsTest|RepaintTable|PreviewPaint|Screenshot' \
+    'two pages per sheet, portrait, are shown one above the other'
+  fault watermark-tab-values-ignored varnel/watermark/library_table.cpp \
+    'if (choice.list != 0) rows[choice.list] = RowFrom(t.entry);' '' \
+    'LibraryTable|WatermarkPageTest|WizardTest' \
+    'the changes made on a tab are lost at the next start: the library values come back'
+  fault res-paper-items-swapped varnel/res/dialog_templates.cpp \
+    '"A3",      "A4",' '"A4",      "A3",' \
+    'DialogTemplates|LayoutPageTest|WizardTest' \
+    'the paper list shows A4 where A3 is sent'
+  fault app-unticked-watermark-sent varnel/app/set_inputs.cpp \
+    's.m_bUse = preview.m_bUse[slot];' 's.m_bUse = 1;' \
+    'GatherSetInputs|WizardTest|CupsWizard' \
+    'a watermark whose use check is off is still printed'
+  fault quorbit-nt4-gets-installer quorbit/launcher/launch_decision.cpp \
+    'majorVersion >= 5' 'majorVersion >= 4' \
+    'Decision|Launch|quorbit|QuorbitExe' \
+    'Windows NT 4 starts the installer instead of saying it is not supported'
+}
+
+# --- The machinery ------------------------------------------------------------
+
+backup=$(mktemp -d /tmp/varnel-mutants-XXXXXX)
+current=""
+restore() {
+  if [ -n "$current" ]; then
+    cp "$backup/file" "$here/$current"  # a new mtime: the next build recompiles it
+    current=""
+  fi
+}
+finish() {
+  restore
+  rm -rf "$backup"
+}
+trap finish EXIT
+trap 'echo; echo "interrupted: $current restored"; exit 130' INT TERM HUP
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVARNEL_BUILD_BENCH=OFF >/dev/null || exit 1
+fi
+echo "== Building $build unchanged"
+cmake --build "$build" >"$backup/build.log" 2>&1 || { cat "$backup/build.log"; exit 1; }
+
+caught=()
+survived=()
+broken=()
+fault() {  # fault NAME FILE TEXT REPLACEMENT TESTS WHAT
+  local name=$1 file=$2 text=$3 replacement=$4 tests=$5 what=$6
+  if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " == *" $name "* ]]; then return; fi
+  echo "== $name: $what"
+  cp "$here/$file" "$backup/file"
+  current=$file
+  if ! python3 - "$here/$file" "$text" "$replacement" <<'EOF'; then
+import sys
+path, text, replacement = sys.argv[1:4]
+data = open(path, encoding="utf-8").read()
+if not text or data.count(text) != 1:
+    sys.exit("the text occurs %d times in %s" % (data.count(text) if text else 0, path))
+open(path, "w", encoding="utf-8").write(data.replace(text, replacement))
+EOF
+    broken+=("$name (does not apply)")
+    restore
+    return
+  fi
+  if ! cmake --build "$build" >"$backup/build.log" 2>&1; then
+    tail -n 20 "$backup/build.log"
+    broken+=("$name (does not build)")
+    restore
+    return
+  fi
+  local args=(--test-dir "$build" -j8 --timeout 300 --no-tests=error)
+  [ "$full" -eq 1 ] || args+=(-R "$tests")
+  if ctest "${args[@]}" >"$backup/test.log" 2>&1; then
+    echo "   SURVIVED"
+    survived+=("$name")
+  else
+    echo "   caught by: $(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*/\1/p' "$backup/test.log" |
+      tr '\n' ' ')"
+    caught+=("$name")
+  fi
+  restore
+}
+
+faults
+# The unchanged sources rebuilt, so that the folder ends as it began.
+cmake --build "$build" >/dev/null 2>&1
+
+echo "== ${#caught[@]} caught, ${#survived[@]} survived, ${#broken[@]} not applied"
+for n in "${survived[@]}"; do echo "survived: $n"; done
+for n in "${broken[@]}"; do echo "not applied: $n"; done
+[ ${#survived[@]} -eq 0 ] && [ ${#broken[@]} -eq 0 ]
