@@ -1,9 +1,11 @@
 // Set and Release through the main dialog: the bytes each printer job holds,
 // the printer they go to and what the user is told.
+#include <QLineEdit>
 #include <QPushButton>
 #include <cstdio>
 
 #include "dialog/combo_box.h"
+#include "dialog/list_box.h"
 #include "dialog/tab_control.h"
 #include "dialog/test_seam.h"
 #include "printer/command_stream.h"
@@ -107,6 +109,28 @@ TEST_F(WizardTest, SetSendsTheLoadedWatermarkAndTheLayoutPagesValuesFromAWaterma
   EXPECT_EQ(JobBytes(*m_spooler, "beta"),
             (std::vector<std::string>{varnel::ResetStream(), "\x1b+7;4;1;0;2*\x1b+8;1;10*",
                                       "\x1b+4;1;0;20;100;45;30;0;0;0;6K" + kThreeSyllables}));
+}
+
+// An entry renamed in the library dialog is sent by Set under the name every
+// list shows, not the one it had when the program started.
+TEST_F(WizardTest, SetAfterARenameInTheLibrarySendsTheNewName) {
+  WriteIni(
+      "[LAYOUT]\r\nWM1CHK=1\r\n[WM1]\r\nMSG=OLD\r\nANGLE=0\r\nXRELPOS=0\r\nYRELPOS=0\r\n"
+      "FONT=0\r\nFNTSZ=100\r\nFNTSHD=30\r\nOUTLINE=0\r\n[TAB1]\r\nLIST=1\r\n");
+  Run([](CWizardDlg& d) {
+    dlg::TestSeam::QueueModal([](dlg::Dialog& library) {
+      library.GetListBox(res::wmlib::kList)->setCurrentRow(1);  // the user's click
+      QLineEdit* name = library.GetEdit(res::wmlib::kName);
+      name->selectAll();
+      name->insert("NEWER");
+      library.GetButton(res::wmlib::kExit)->click();
+    });
+    d.m_layoutPage.GetButton(res::layout::kLibrary)->click();
+    Click(d, wz::kSet);
+  });
+  const std::vector<std::string> bytes = JobBytes(*m_spooler, "beta");
+  ASSERT_EQ(bytes.size(), 3u);
+  EXPECT_EQ(bytes[2], "\x1b+4;1;1;20;100;0;30;0;0;0;5KNEWER");
 }
 
 // A job that does not get through is not confirmed: the user is told which
