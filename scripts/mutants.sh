@@ -88,6 +88,27 @@ faults() {
     'majorVersion >= 5' 'majorVersion >= 4' \
     'Decision|Launch|quorbit|QuorbitExe' \
     'Windows NT 4 starts the installer instead of saying it is not supported'
+  fault font-size-by-prefix varnel/watermark/watermark_font_dlg.cpp \
+    'LoadFontSize(*GetComboBox(res::wmfont::kSize), m_strFontSize);' \
+    'dlg::DDX_CBString(dx, res::wmfont::kSize, m_strFontSize);' \
+    'WatermarkFontDlgTest' \
+    'a size of 7 becomes 70 at the next OK of the font dialog'
+  fault rename-not-in-preview varnel/watermark/watermark_list_dlg.cpp \
+    $'  TakeListedNamesIntoSlots();\n  Dialog::OnOK();' $'  Dialog::OnOK();' \
+    'WatermarkListDlgTest|WizardTest' \
+    'Set sends the old name of a watermark renamed in the library'
+  fault library-escape-keeps-changes varnel/watermark/watermark_list_dlg.cpp \
+    'if (m_bChanged) RestoreSnapshot();' '' \
+    'WatermarkListDlgTest' \
+    'Escape in the library dialog keeps a deletion the user meant to undo'
+  fault layout-frames-stay-disabled varnel/layout/layout_page.cpp \
+    $'    EnableFrameAndPaper(true);\n' '' \
+    'LayoutPageTest|Screenshot' \
+    'frames and paper cannot be chosen after leaving one page per sheet'
+  fault dialog-text-as-latin1 dialog/cp949.cpp \
+    'constexpr const char* kCodec = "windows-949";' 'constexpr const char* kCodec = "ISO-8859-1";' \
+    'Cp949|Exchange|WatermarkListDlgTest|WatermarkPageTest|WizardTest' \
+    'Hangul names in every list and field show as other characters'
 }
 
 # --- The machinery ------------------------------------------------------------
@@ -123,14 +144,21 @@ fault() {  # fault NAME FILE TEXT REPLACEMENT TESTS WHAT
   echo "== $name: $what"
   cp "$here/$file" "$backup/file"
   current=$file
-  if ! python3 - "$here/$file" "$text" "$replacement" <<'EOF'; then
-import sys
-path, text, replacement = sys.argv[1:4]
-data = open(path, encoding="utf-8").read()
-if not text or data.count(text) != 1:
-    sys.exit("the text occurs %d times in %s" % (data.count(text) if text else 0, path))
-open(path, "w", encoding="utf-8").write(data.replace(text, replacement))
-EOF
+  if ! perl -e '
+      my ($path, $text, $replacement) = @ARGV;
+      open(my $in, "<", $path) or die "$path: $!\n";
+      my $data = do { local $/; <$in> };
+      close $in;
+      my ($count, $at) = (0, -1);
+      for (my $i = index($data, $text); length $text && $i >= 0; $i = index($data, $text, $i + 1)) {
+        $count++;
+        $at = $i;
+      }
+      die "the text occurs $count times in $path\n" unless $count == 1;
+      substr($data, $at, length $text) = $replacement;
+      open(my $out, ">", $path) or die "$path: $!\n";
+      print $out $data;
+      close $out or die "$path: $!\n";' "$here/$file" "$text" "$replacement"; then
     broken+=("$name (does not apply)")
     restore
     return
