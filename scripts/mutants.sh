@@ -175,8 +175,8 @@ fault() {  # fault NAME FILE TEXT REPLACEMENT TESTS WHAT
     echo "   SURVIVED"
     survived+=("$name")
   else
-    echo "   caught by: $(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*/\1/p' "$backup/test.log" |
-      tr '\n' ' ')"
+    echo "   caught by: $(awk '/The following tests FAILED/ {on = 1; next} on && / - / {print $3}' \
+      "$backup/test.log" | tr '\n' ' ')"
     caught+=("$name")
   fi
   restore
