@@ -56,6 +56,20 @@ faults() {
     'if (x != y && Lower(x) != Lower(y)) return false;' 'if (x != y) return false;' \
     'IniDocument|ProfileStore|SettingsFile|BadSettings' \
     'a hand-edited file with [layout] in small letters loses its settings'
+  fault settings-save-loses-mode varnel/settings/file_io.cpp \
+    'const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());' \
+    'const mode_t mode = 0666 & ~CurrentUmask();' \
+    'SettingsFile|ProfileStore|Unprivileged' \
+    'a settings file the user made private is readable by everyone after the next save'
+  fault settings-long-value-not-cut varnel/settings/ini_document.cpp \
+    'if (t.size() > kMaxValueBytes) t = t.substr(0, kMaxValueBytes);' '' \
+    'CookValue|IniDocument|BadSettings|ProfileStore' \
+    'a long hand-edited name is read whole instead of cut at 249 bytes'
+  fault printer-deadline-per-document varnel/printer/send_documents.cpp \
+    'spooler.SendRawJob(printer, doc.data(), doc.size(), deadline)' \
+    'spooler.SendRawJob(printer, doc.data(), doc.size(), Clock::now() + budget)' \
+    'SendDocuments|CupsHung|CupsFault' \
+    'a printer that does not answer holds Set for the whole wait once per document'
   fault printer-first-page-inverted varnel/printer/command_stream.cpp \
     'in.first_page_only[slot] == 0 ? 1 : 0' 'in.first_page_only[slot] == 0 ? 0 : 1' \
     'SetDocuments|WatermarkCommand|WizardTest|CupsWizard' \
