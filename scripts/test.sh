@@ -14,7 +14,9 @@ suite() {  # suite DIR [cmake options...]
   local dir=$1
   shift
   "$here/scripts/build.sh" "$dir" "$@" || return 1
-  (cd "$dir" && ctest --output-on-failure --timeout 600 -j"$jobs")
+  # Under a subreaper: a process that any test left running (however it was
+  # detached) is named, ended, and fails the run.
+  (cd "$dir" && "$dir/bin/run_reaped" ctest --output-on-failure --timeout 600 -j"$jobs")
 }
 
 echo "== Tests"

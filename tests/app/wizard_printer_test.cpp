@@ -2,12 +2,15 @@
 // the printer they go to and what the user is told.
 #include <QApplication>
 #include <QCursor>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 
 #include "dialog/combo_box.h"
+#include "dialog/list_box.h"
 #include "dialog/tab_control.h"
 #include "dialog/test_seam.h"
 #include "printer/command_stream.h"
@@ -54,16 +57,39 @@ TEST_F(WizardTest, SetWithNothingChosenSendsResetAndAnEmptyLayout) {
   EXPECT_EQ(dlg::TestSeam::Messages()[0].text, kSetDone);
 }
 
-// The printer is the one the combo shows when the button is pressed: the
-// handlers read the layout page back first.
-TEST_F(WizardTest, SetAndReleaseGoToThePrinterPickedJustBefore) {
-  Run([](CWizardDlg& d) {
-    d.m_layoutPage.GetComboBox(res::layout::kPrinter)->SetCurSel(0);  // "alpha"
-    Click(d, wz::kRelease);
-    Click(d, wz::kSet);
-  });
-  ASSERT_EQ(m_spooler->jobs().size(), 3u);
-  for (const auto& job : m_spooler->jobs()) EXPECT_EQ(job.printer, "alpha");
+// Set and Release each read the Layout page back when pressed: a printer picked
+// in the combo and layout choices made just before (changes that notify no
+// handler) are what the pressed button alone sends, to that printer.
+TEST_F(WizardTest, SetAndReleaseEachSendTheChoicesMadeJustBefore) {
+  struct Case {
+    int button;
+    std::vector<std::string> bytes;
+  };
+  const Case cases[] = {
+      {wz::kSet, {varnel::ResetStream(), "\x1b+7;4;1;1;2*\x1b+8;1;12*"}},
+      {wz::kRelease, {varnel::ResetStream()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    TearDown();
+    std::remove(IniPath().c_str());  // each press starts from no settings file
+    SetUp();
+    Run([&c](CWizardDlg& d) {
+      CLayoutPage& page = d.m_layoutPage;
+      // The size first: its change notification reads the page back itself.
+      page.SetDlgItemText(res::layout::kBindingSize, "12");
+      page.GetComboBox(res::layout::kPrinter)->SetCurSel(0);        // "alpha"
+      page.GetComboBox(res::layout::kPagesPerSheet)->SetCurSel(2);  // "4"
+      page.GetComboBox(res::layout::kPaper)->SetCurSel(2);
+      page.CheckDlgButton(res::layout::kBorderNone, 0);
+      page.CheckDlgButton(res::layout::kBorderBox, 1);
+      page.CheckDlgButton(res::layout::kLineSolid, 0);
+      page.CheckDlgButton(res::layout::kLineDotted, 1);
+      page.CheckDlgButton(res::layout::kBindingCheck, 1);
+      Click(d, c.button);
+    });
+    EXPECT_EQ(JobBytes(*m_spooler, "alpha"), c.bytes);
+  }
 }
 
 // A watermark entry chosen on tab 1 at start (from the settings file), its use
@@ -88,6 +114,28 @@ TEST_F(WizardTest, SetSendsTheLoadedWatermarkAndTheLayoutPagesValuesFromAWaterma
   EXPECT_EQ(JobBytes(*m_spooler, "beta"),
             (std::vector<std::string>{varnel::ResetStream(), "\x1b+7;4;1;0;2*\x1b+8;1;10*",
                                       "\x1b+4;1;0;20;100;45;30;0;0;0;6K" + kThreeSyllables}));
+}
+
+// An entry renamed in the library dialog is sent by Set under the name every
+// list shows, not the one it had when the program started.
+TEST_F(WizardTest, SetAfterARenameInTheLibrarySendsTheNewName) {
+  WriteIni(
+      "[LAYOUT]\r\nWM1CHK=1\r\n[WM1]\r\nMSG=OLD\r\nANGLE=0\r\nXRELPOS=0\r\nYRELPOS=0\r\n"
+      "FONT=0\r\nFNTSZ=100\r\nFNTSHD=30\r\nOUTLINE=0\r\n[TAB1]\r\nLIST=1\r\n");
+  Run([](CWizardDlg& d) {
+    dlg::TestSeam::QueueModal([](dlg::Dialog& library) {
+      library.GetListBox(res::wmlib::kList)->setCurrentRow(1);  // the user's click
+      QLineEdit* name = library.GetEdit(res::wmlib::kName);
+      name->selectAll();
+      name->insert("NEWER");
+      library.GetButton(res::wmlib::kExit)->click();
+    });
+    d.m_layoutPage.GetButton(res::layout::kLibrary)->click();
+    Click(d, wz::kSet);
+  });
+  const std::vector<std::string> bytes = JobBytes(*m_spooler, "beta");
+  ASSERT_EQ(bytes.size(), 3u);
+  EXPECT_EQ(bytes[2], "\x1b+4;1;1;20;100;0;30;0;0;0;5KNEWER");
 }
 
 // A job that does not get through is not confirmed: the user is told which

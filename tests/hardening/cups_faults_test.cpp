@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,7 +94,16 @@ class CupsFaultTest : public testing::TestWithParam<Case> {
   void StopScheduler() {
     if (m_restarted > 0) {
       kill(m_restarted, SIGTERM);
-      waitpid(m_restarted, nullptr, 0);
+      kill(m_restarted, SIGCONT);  // a stopped scheduler takes SIGTERM only once running
+      for (auto until = std::chrono::steady_clock::now() + 10s;
+           waitpid(m_restarted, nullptr, WNOHANG) == 0;) {
+        if (std::chrono::steady_clock::now() > until) {
+          kill(m_restarted, SIGKILL);
+          waitpid(m_restarted, nullptr, 0);
+          break;
+        }
+        std::this_thread::sleep_for(20ms);
+      }
       m_restarted = -1;
     } else {
       m_cups.Stop();
@@ -102,8 +112,11 @@ class CupsFaultTest : public testing::TestWithParam<Case> {
   // The same scheduler again: its configuration, queues and port.
   void RestartScheduler() {
     const std::string dir = m_cups.dir();
+    const pid_t parent = getpid();
     m_restarted = fork();
     if (m_restarted == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);  // ends with the test, even at its time-out
+      if (getppid() != parent) _exit(127);
       const int log = open((dir + "/log/cupsd-restart.out").c_str(), O_WRONLY | O_CREAT, 0644);
       dup2(log, 1);
       dup2(log, 2);

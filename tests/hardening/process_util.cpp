@@ -1,6 +1,8 @@
 #include "process_util.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,8 +39,11 @@ int Run(const std::vector<std::string>& argv, const std::map<std::string, std::s
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // ends with the test, even at its time-out
+    if (getppid() != parent) _exit(127);
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     const int null_fd = open("/dev/null", O_RDONLY);
     dup2(null_fd, 0);

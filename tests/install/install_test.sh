@@ -16,6 +16,7 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT HUP  # a timeout's signal still runs the cleanup
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
@@ -82,13 +83,20 @@ check_files() {
   fi
 }
 
-# as_nobody ENV... -- PROGRAM...: runs as uid/gid 65534 with a clean environment.
-as_nobody() {
+# nobody_command ENV... -- PROGRAM...: sets `nobody` to the command that runs
+# PROGRAM as uid/gid 65534 with a clean environment. setpriv and env exec in
+# turn, so a background start of "${nobody[@]}" has the program's own pid in $!.
+nobody_command() {
   local envs=()
   while [ "$1" != -- ]; do envs+=("$1"); shift; done
   shift
-  setpriv --reuid=65534 --regid=65534 --clear-groups \
-    env -i PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen "${envs[@]}" "$@"
+  nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups
+    env -i PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen "${envs[@]}" "$@")
+}
+# as_nobody ENV... -- PROGRAM...: runs it so, in the foreground.
+as_nobody() {
+  nobody_command "$@"
+  "${nobody[@]}"
 }
 
 # expected_name PROGRAM: the settings file name of a program: the last three
@@ -151,8 +159,11 @@ tree() {
   # has no option to end and saves only when its window closes, so it is
   # stopped with SIGTERM once that folder is there.
   local cfg=$user/home/cfg3
-  as_nobody HOME="$user/home" XDG_CONFIG_HOME="$cfg" XDG_RUNTIME_DIR="$user/runtime" \
-    -- "$prefix/bin/varnel" >"$scratch/varnel.log" 2>&1 &
+  # Started directly, not through a function: a function in the background is
+  # a subshell, and $! would be that subshell rather than the program.
+  nobody_command HOME="$user/home" XDG_CONFIG_HOME="$cfg" XDG_RUNTIME_DIR="$user/runtime" \
+    -- "$prefix/bin/varnel"
+  "${nobody[@]}" >"$scratch/varnel.log" 2>&1 &
   local pid=$!
   pids+=("$pid")
   local waited=0
@@ -171,6 +182,15 @@ tree() {
   kill -0 "$pid" 2>/dev/null && ok "installed varnel still running" ||
     fail "installed varnel ended early: $(cat "$scratch/varnel.log")"
   kill -TERM "$pid" 2>/dev/null || true
+  local ended=0
+  while kill -0 "$pid" 2>/dev/null && [ $ended -lt 100 ]; do
+    sleep 0.1
+    ended=$((ended + 1))
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "installed varnel did not end within 10 s of SIGTERM"
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
   wait "$pid" 2>/dev/null || true
   [ -z "$(ls -A "$prefix/bin" | grep -v -x -e varnel -e quorbit -e varnel-path)" ] ||
     fail "something was written beside the installed program: $(ls -A "$prefix/bin")"

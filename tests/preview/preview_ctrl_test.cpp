@@ -10,9 +10,11 @@
 namespace {
 
 // Code page 949 bytes of the faces the tests look at.
-const std::string kBatangche = "\xB9\xD9\xC5\xC1\xC3\xBC";  // 바탕체
-const std::string kGulimche = "\xB1\xBC\xB8\xB2\xC3\xBC";   // 굴림체
-const std::string kGulim = "\xB1\xBC\xB8\xB2";              // 굴림
+const std::string kBatangche = "\xB9\xD9\xC5\xC1\xC3\xBC";   // 바탕체
+const std::string kGulimche = "\xB1\xBC\xB8\xB2\xC3\xBC";    // 굴림체
+const std::string kGulim = "\xB1\xBC\xB8\xB2";               // 굴림
+const std::string kDotumche = "\xB5\xB8\xBF\xF2\xC3\xBC";    // 돋움체
+const std::string kGungseoche = "\xB1\xC3\xBC\xAD\xC3\xBC";  // 궁서체
 
 class PreviewCtrlTest : public ::testing::Test {
  protected:
@@ -165,15 +167,74 @@ struct FontCase {
 };
 
 TEST_F(PreviewCtrlTest, SetWatermarkFontCopiesTheTableRow) {
+  // Every row of the documented table: printer number, face, bold, italic.
   const FontCase cases[] = {
-      {13, 2, 120, kBatangche, 0, 1},
-      {35, 0, 193, "Times New Roman", 1, 1},
-      {0, 1, 20, kBatangche, 0, 0},
-      {17, 3, 124, "Courier New", 1, 0},
-      {31, 4, 186, kGulimche, 0, 0},
-      {41, 0, 200, "Bookman Old Style", 0, 0},
-      {64, 1, 223, kGulim, 1, 1},
-      {65, 2, 224, "Symbol", 0, 0},
+      {0, 0, 20, kBatangche, 0, 0},             // 명조
+      {1, 1, 21, kBatangche, 0, 0},             // 태명조
+      {2, 2, 22, kBatangche, 1, 0},             // 견명조
+      {3, 3, 23, kDotumche, 0, 0},              // 고딕
+      {4, 4, 24, kDotumche, 0, 0},              // 태고딕
+      {5, 0, 25, kDotumche, 1, 0},              // 견고딕
+      {6, 1, 29, kGungseoche, 0, 0},            // 궁서체
+      {7, 2, 30, kGulim, 0, 0},                 // 태디나루
+      {8, 3, 31, kGulim, 0, 0},                 // 디나루
+      {9, 4, 32, kGulim, 0, 0},                 // 그래픽
+      {10, 0, 38, kGungseoche, 0, 0},           // 해서
+      {11, 1, 39, kGungseoche, 0, 0},           // 예서
+      {12, 2, 50, kBatangche, 0, 0},            // 신명조
+      {13, 3, 120, kBatangche, 0, 1},           // EPG
+      {14, 4, 121, kBatangche, 0, 0},           // EPS
+      {15, 0, 122, kBatangche, 0, 0},           // ESM
+      {16, 1, 123, kDotumche, 0, 0},            // EDR
+      {17, 2, 124, "Courier New", 1, 0},        // EGS
+      {18, 3, 125, "Arial", 1, 0},              // EHL
+      {19, 4, 126, "Courier New", 0, 0},        // EHS
+      {20, 0, 127, "Courier New", 1, 0},        // EJS
+      {21, 1, 130, kBatangche, 0, 0},           // Caslon
+      {22, 2, 134, kDotumche, 0, 0},            // Helve
+      {23, 3, 150, kDotumche, 1, 0},            // OCR
+      {24, 4, 154, kGulimche, 0, 0},            // Graphic
+      {25, 0, 180, kBatangche, 0, 0},           // ESMJP
+      {26, 1, 181, kBatangche, 1, 0},           // EGMJP
+      {27, 2, 182, kDotumche, 0, 0},            // EJGTP
+      {28, 3, 183, kDotumche, 1, 0},            // EGGTP
+      {29, 4, 184, kDotumche, 0, 0},            // ERGTP
+      {30, 0, 185, "Courier New", 1, 0},        // EGSP
+      {31, 1, 186, kGulimche, 0, 0},            // EGRP
+      {32, 2, 190, "Times New Roman", 0, 0},    // NewCentP
+      {33, 3, 191, "Times New Roman", 1, 0},    // NewCenBP
+      {34, 4, 192, "Times New Roman", 0, 1},    // NewCenIP
+      {35, 0, 193, "Times New Roman", 1, 1},    // NewCeIBP
+      {36, 1, 194, "Times New Roman", 0, 0},    // PalatinP
+      {37, 2, 195, "Times New Roman", 1, 0},    // PalatiBP
+      {38, 3, 196, "Times New Roman", 0, 1},    // PalatiIP
+      {39, 4, 197, "Times New Roman", 1, 1},    // PalatIBP
+      {40, 0, 198, "Courier New", 0, 1},        // ZapfchaP
+      {41, 1, 200, "Bookman Old Style", 0, 0},  // BookmanP
+      {42, 2, 201, "Bookman Old Style", 1, 0},  // BookmnBP
+      {43, 3, 202, "Bookman Old Style", 0, 1},  // BookmnIP
+      {44, 4, 203, "Bookman Old Style", 1, 1},  // BookmIBP
+      {45, 0, 204, "Arial", 0, 0},              // HelveP
+      {46, 1, 205, "Arial", 1, 0},              // HelveBP
+      {47, 2, 206, "Arial", 0, 1},              // HelveIP
+      {48, 3, 207, "Arial", 1, 1},              // HelveIBP
+      {49, 4, 208, "Times New Roman", 0, 0},    // TimesP
+      {50, 0, 209, "Times New Roman", 1, 0},    // TimesBP
+      {51, 1, 210, "Times New Roman", 0, 1},    // TimesIP
+      {52, 2, 211, "Times New Roman", 1, 1},    // TimesIBP
+      {53, 3, 212, kDotumche, 0, 0},            // HelveNP
+      {54, 4, 213, kDotumche, 1, 0},            // HelveNBP
+      {55, 0, 214, kDotumche, 0, 1},            // HelveNIP
+      {56, 1, 215, kDotumche, 1, 1},            // HelvNIBP
+      {57, 2, 216, "Courier New", 0, 0},        // CourierP
+      {58, 3, 217, "Courier New", 1, 0},        // CourieBP
+      {59, 4, 218, "Courier New", 0, 1},        // CourieIP
+      {60, 0, 219, "Courier New", 1, 1},        // CouriIBP
+      {61, 1, 220, kGulim, 0, 0},               // AdvantgP
+      {62, 2, 221, kGulim, 1, 0},               // AdvantBP
+      {63, 3, 222, kGulim, 0, 1},               // AdvantIP
+      {64, 4, 223, kGulim, 1, 1},               // AdvanIBP
+      {65, 0, 224, "Symbol", 0, 0},             // SymbolP
       // Rows outside 0..65 (a hand-edited file) are clamped, never read past the table.
       {-1, 3, 20, kBatangche, 0, 0},
       {66, 4, 224, "Symbol", 0, 0},

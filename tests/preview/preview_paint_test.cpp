@@ -1,11 +1,16 @@
 // The preview painted offscreen: pixels where the geometry puts the sheet, the
 // frames, the text lines and the watermark text.
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QStaticText>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +164,93 @@ TEST(PreviewPaintTextTest, ASlotsTextDoesNotDependOnTheSlotDrawnBefore) {
   const std::vector<QPoint> alone = redPixels("A");
   ASSERT_GT(alone.size(), 20u);
   EXPECT_EQ(redPixels("A\xB0"), alone);  // 0xB0 0x5A would be one Hangul syllable
+}
+
+// Text ops played straight onto an image: what the preview draws for a font op
+// and a text op, against the same text drawn by hand from a QString.
+class TextOpPaintTest : public ::testing::Test {
+ protected:
+  static constexpr int kSize = 200;
+  static constexpr QPoint kAnchor{100, 130};
+  // "굴림" in code page 949, and the name a user reads.
+  inline static const std::string kFaceBytes = "\xB1\xBC\xB8\xB2";
+  inline static const QString kFaceName = QString::fromUtf8("굴림");
+
+  static QImage Blank() {
+    QImage image(kSize, kSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+  }
+  static QImage Play(int height, const std::string& text) {
+    preview::FontOp font;
+    font.height = height;
+    font.face = kFaceBytes;
+    preview::TextOp op;
+    op.x = kAnchor.x();
+    op.y = kAnchor.y();
+    op.clip = {0, 0, kSize, kSize};
+    op.text = text;
+    QImage image = Blank();
+    QPainter painter(&image);
+    preview::PlayDrawOps(painter, {font, op}, QRect(0, 0, kSize, kSize));
+    return image;
+  }
+  // `text` in a font of em height `pixelSize`, its baseline centred on the anchor.
+  static QImage DrawByHand(int pixelSize, const QString& text) {
+    QFont font(kFaceName);
+    font.setPixelSize(pixelSize);
+    QStaticText staticText(text);
+    staticText.setTextFormat(Qt::PlainText);
+    const QFontMetricsF metrics(font);
+    QImage image = Blank();
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawStaticText(
+        QPointF(kAnchor.x() - metrics.horizontalAdvance(text) / 2, kAnchor.y() - metrics.ascent()),
+        staticText);
+    return image;
+  }
+  static QRect Ink(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+    return box;
+  }
+};
+
+// Watermark text is code page 949: Hangul bytes must come out as the Hangul
+// syllables they stand for, not as other characters.
+TEST_F(TextOpPaintTest, HangulTextIsDrawnAsTheSameSyllables) {
+  const QImage drawn = Play(-40, "\xB0\xA1\xB3\xAA\xB4\xD9");  // 가나다
+  ASSERT_FALSE(Ink(drawn).isEmpty());
+  EXPECT_EQ(drawn, DrawByHand(40, QString::fromUtf8("가나다")));
+}
+
+// A positive height is the character-cell height: the text drawn for it is
+// the text of the font whose cell (ascent + descent) is that height.
+TEST_F(TextOpPaintTest, APositiveHeightIsTheCellHeight) {
+  const QString glyphs = QString::fromUtf8("가|");
+  for (int height : {24, 48, 90}) {
+    SCOPED_TRACE(height);
+    // The em size whose cell is nearest the height, found by trying each one.
+    int best = 1;
+    for (int px = 1; px < 2 * height; ++px) {
+      QFont font(kFaceName);
+      font.setPixelSize(px);
+      QFont bestFont(kFaceName);
+      bestFont.setPixelSize(best);
+      if (std::abs(QFontMetricsF(font).height() - height) <
+          std::abs(QFontMetricsF(bestFont).height() - height))
+        best = px;
+    }
+    const QRect drawn = Ink(Play(height, "\xB0\xA1|"));
+    const QRect byHand = Ink(DrawByHand(best, glyphs));
+    ASSERT_FALSE(byHand.isEmpty());
+    EXPECT_NEAR(drawn.height(), byHand.height(), 1);
+    EXPECT_NEAR(drawn.top(), byHand.top(), 1);
+  }
 }
 
 TEST(PreviewWidgetTest, PaintsInsideItsSunkenEdgeAndForgetsTheHookWhenGone) {

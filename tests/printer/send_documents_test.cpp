@@ -71,21 +71,27 @@ TEST(SendDocuments, TheOutcomeOfTakenJobsIsWhatTheSpoolerReportsOfThem) {
   }
 }
 
+// One deadline for the whole Set, the budget after its start: given, or the
+// ten seconds a user waits at most when the caller gives none.
 TEST(SendDocuments, EveryCallSharesOneDeadlineWithinTheBudget) {
-  MemorySpooler spooler = TwoPrinters();
-  const Deadline before = Clock::now();
-  SendDocuments(spooler, "alpha", kDocs, milliseconds(3000));
-  const Deadline after = Clock::now();
-  ASSERT_EQ(spooler.deadlines().size(), 3u);
-  for (Deadline d : spooler.deadlines()) {
-    EXPECT_EQ(d, spooler.deadlines()[0]);
-    EXPECT_GE(d, before + milliseconds(3000));
-    EXPECT_LE(d, after + milliseconds(3000));
+  for (const bool byDefault : {false, true}) {
+    SCOPED_TRACE(byDefault ? "default budget" : "3 s");
+    const milliseconds budget = byDefault ? milliseconds(10000) : milliseconds(3000);
+    MemorySpooler spooler = TwoPrinters();
+    const Deadline before = Clock::now();
+    if (byDefault) {
+      SendDocuments(spooler, "alpha", kDocs);
+    } else {
+      SendDocuments(spooler, "alpha", kDocs, budget);
+    }
+    const Deadline after = Clock::now();
+    ASSERT_EQ(spooler.deadlines().size(), 3u);
+    for (Deadline d : spooler.deadlines()) {
+      EXPECT_EQ(d, spooler.deadlines()[0]);
+      EXPECT_GE(d, before + budget);
+      EXPECT_LE(d, after + budget);
+    }
   }
-}
-
-TEST(SendDocuments, DefaultBudgetIsTenSeconds) {
-  EXPECT_EQ(kSendBudget, milliseconds(10000));
 }
 
 TEST(SendDocuments, NoDocumentsIsSuccess) {

@@ -8,6 +8,7 @@ quorbit=$1 watch=$2
 dir=$(mktemp -d)
 watcher=""
 trap '[ -n "$watcher" ] && kill "$watcher" 2>/dev/null; rm -rf "$dir"' EXIT
+trap 'exit 143' TERM INT HUP  # the watcher is ended on a signal too
 
 mkdir "$dir/BIN"
 for name in SOLVANT MERIDAX; do

@@ -30,6 +30,7 @@ cleanup() {
 }
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/quorbit-wine.XXXXXX")
 trap cleanup EXIT
+trap 'exit 143' TERM INT HUP  # the cleanup runs on a signal too
 # Wine quiet, without the Mono and Gecko installer dialogs and menu entries, and writing nothing
 # outside the temporary folder.
 mkdir "$tmp/home"
@@ -50,8 +51,10 @@ run_wine() {
 
 run_wine 180 wineboot --init >/dev/null 2>&1 || { echo "FAIL: wineboot could not make the prefix"; exit 1; }
 # One Wine session for all cases: a server that stays keeps Wine's own processes (the desktop,
-# the services) from ending and starting again between two cases, which can take seconds.
-"$wineserver" -p
+# the services) from ending and starting again between two cases, which can take seconds. It
+# stays 30 s after its last client, not for ever: a run killed before its cleanup leaves no
+# Wine behind for long.
+"$wineserver" -p30
 # No window manager runs on the virtual display: unmanaged windows spare Wine a 2 s wait for
 # one at the end of every process that showed a window.
 run_wine 60 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1

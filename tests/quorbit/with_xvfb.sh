@@ -15,6 +15,10 @@ for ((i = 0; i < 200; i++)); do
 done
 [ -s "$dir/display" ] || { echo "Xvfb did not start within 10 s"; exit 1; }
 export DISPLAY=":$(head -n 1 "$dir/display")"
-rc=0
-"$@" || rc=$?
-exit "$rc"
+# The command runs in the background so that a signal (a time-out, Ctrl+C) is
+# handled at once: passed on to the command, and the display ended by the EXIT trap.
+"$@" &
+command_pid=$!
+trap 'kill -TERM "$command_pid" 2>/dev/null; wait "$command_pid" 2>/dev/null; exit 143' TERM INT HUP
+wait "$command_pid"
+exit $?

@@ -224,22 +224,21 @@ TEST(DialogTemplates, ComboAndListItems) {
   EXPECT_EQ(Strings(C(130, 1015).items), (V{"1", "2", "4", "6", "8", "9", "16", "18", "32"}));
   EXPECT_EQ(Strings(C(130, 1021).items), V{"test"});
   EXPECT_TRUE(C(130, 1024).items.empty());
-  const V paper = Strings(C(130, 1023).items);
-  ASSERT_EQ(paper.size(), 17u);
-  EXPECT_EQ(paper.front(), "Default");
-  EXPECT_EQ(paper[8], "Letter");
-  EXPECT_EQ(paper[12], "Univertial");
-  EXPECT_EQ(paper.back(), "Excutive");
-
-  const V fonts = Strings(C(134, 1040).items);
-  ASSERT_EQ(fonts.size(), 66u);
-  EXPECT_EQ(fonts[0], "명조");
-  EXPECT_EQ(fonts[12], "신명조");
-  EXPECT_EQ(fonts[13], "EPG");
-  EXPECT_EQ(fonts[40], "ZapfchaP");
-  EXPECT_EQ(fonts[56], "HelvNIBP");
-  EXPECT_EQ(fonts[65], "SymbolP");
-  EXPECT_EQ(std::set<std::string>(fonts.begin(), fonts.end()).size(), 66u);
+  // Every item in order: the index is what the file stores and the printer gets.
+  EXPECT_EQ(Strings(C(130, 1023).items),
+            (V{"Default", "A3", "A4", "A5", "A6", "B4", "B5", "B6", "Letter", "Ledger", "Legal",
+               "Postcard", "Univertial", "Envelop", "Monarch", "Commercial", "Excutive"}));
+  EXPECT_EQ(Strings(C(134, 1040).items),
+            (V{"명조",     "태명조",   "견명조",   "고딕",     "태고딕",   "견고딕",   "궁서체",
+               "태디나루", "디나루",   "그래픽",   "해서",     "예서",     "신명조",   "EPG",
+               "EPS",      "ESM",      "EDR",      "EGS",      "EHL",      "EHS",      "EJS",
+               "Caslon",   "Helve",    "OCR",      "Graphic",  "ESMJP",    "EGMJP",    "EJGTP",
+               "EGGTP",    "ERGTP",    "EGSP",     "EGRP",     "NewCentP", "NewCenBP", "NewCenIP",
+               "NewCeIBP", "PalatinP", "PalatiBP", "PalatiIP", "PalatIBP", "ZapfchaP", "BookmanP",
+               "BookmnBP", "BookmnIP", "BookmIBP", "HelveP",   "HelveBP",  "HelveIP",  "HelveIBP",
+               "TimesP",   "TimesBP",  "TimesIP",  "TimesIBP", "HelveNP",  "HelveNBP", "HelveNIP",
+               "HelvNIBP", "CourierP", "CourieBP", "CourieIP", "CouriIBP", "AdvantgP", "AdvantBP",
+               "AdvantIP", "AdvanIBP", "SymbolP"}));
 
   const V sizes = Strings(C(134, 1041).items);
   ASSERT_EQ(sizes.size(), 118u);

@@ -1,5 +1,5 @@
 // The watermark font dialog run modally through the test seam: its start
-// values, the size field's filter, the loading of a size by prefix, the ways
+// values, the size field's filter, the loading of a size by its number, the ways
 // out of the dialog and the members kept between runs.
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ TEST_F(WatermarkFontDlgTest, SizeFieldAcceptsOneTo600AndPutsEverythingElseBack) 
          PressKey(e, Qt::Key_unknown, QString::fromUtf8("가"));
        },
        "45", true, "45"},
-      {"a blank is undone; the kept size loads by prefix", "100", replaceBy("2 "), "20", true, "2"},
+      {"a blank is undone; the kept size stays as typed", "100", replaceBy("2 "), "2", true, "2"},
       {"deleting all gives 100", "45",
        [](QLineEdit* e) {
          e->selectAll();
@@ -214,15 +215,19 @@ TEST_F(WatermarkFontDlgTest, RefusedSizeUndoesFontShadeAndOutlineChosenSinceTheL
   }
 }
 
-TEST_F(WatermarkFontDlgTest, SizeHandedInOpensAsTheFirstItemBeginningWithItAndOkReturnsThat) {
+// A size handed in opens as the list item of the same number, or as it is when
+// no item has that number; OK after changing only the shade returns it so, so
+// that a typed 7 does not become 70 in the file and at the printer.
+TEST_F(WatermarkFontDlgTest, SizeHandedInOpensAsTheItemOfTheSameNumberAndOkReturnsThat) {
   struct Case {
     const char* member;
     const char* shown;
     int item;  // selected list item, -1 for none
   };
   const Case cases[] = {
-      {"7", "70", 13},  {"9", "90 ", 17},    {"12", "120", 23}, {"195", "195", -1},
-      {"77", "77", -1}, {"600", "600", 117}, {"5", "5", 0},     {"90 ", "90 ", 17},
+      {"7", "7", -1},    {"12", "12", -1},    {"33", "33", -1},   {"195", "195", -1},
+      {"77", "77", -1},  {"600", "600", 117}, {"5", "5", 0},      {"90 ", "90 ", 17},
+      {"90", "90 ", 17}, {"120", "120", 23},  {"abc", "abc", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.member);
@@ -232,6 +237,7 @@ TEST_F(WatermarkFontDlgTest, SizeHandedInOpensAsTheFirstItemBeginningWithItAndOk
     EXPECT_EQ(Run([&](CWatermarkFontDlg& d) {
                 shown = SizeText(d);
                 item = d.GetComboBox(id::kSize)->GetCurSel();
+                d.GetComboBox(id::kShade)->setCurrentIndex(5);
                 ClickOk(d);
               }),
               dlg::IDOK);
@@ -240,6 +246,7 @@ TEST_F(WatermarkFontDlgTest, SizeHandedInOpensAsTheFirstItemBeginningWithItAndOk
       EXPECT_EQ(item, c.item);
     }
     EXPECT_EQ(dlg.m_strFontSize, c.shown);
+    EXPECT_EQ(dlg.m_nShadeIndex, 5);
   }
 }
 
@@ -331,11 +338,14 @@ TEST_F(WatermarkFontDlgTest, IndexOutsideItsListLeavesNoSelectionAndOkReturnsMin
 namespace {
 
 // The dialog with its shade list open, as one picture: the open list is a
-// window of its own, so it is painted over the dialog at its place. Written
-// to $VARNEL_SCREENSHOT_DIR/font-dialog.png when that is set.
+// window of its own, so it is painted over the dialog at its place. Every item
+// of the open list shows its own shade, and the closed field the chosen one.
+// Written to $VARNEL_SCREENSHOT_DIR/font-dialog.png when that is set.
 TEST_F(WatermarkFontDlgTest, ScreenshotWithTheShadeListOpen) {
   dlg.m_nShadeIndex = 6;
   QImage shot;
+  std::vector<QPoint> itemPoints;  // inside each open item's swatch, left of its text
+  QPoint fieldPoint;
   Run([&](CWatermarkFontDlg& d) {
     QComboBox* shade = d.GetComboBox(id::kShade);
     shade->showPopup();
@@ -349,9 +359,21 @@ TEST_F(WatermarkFontDlgTest, ScreenshotWithTheShadeListOpen) {
     painter.drawPixmap(-all.topLeft(), d.grab());
     painter.drawPixmap(at - all.topLeft(), popup->grab());
     painter.end();
+    for (int i = 0; i < shade->count(); ++i) {
+      const QRect item = shade->view()->visualRect(shade->model()->index(i, 0));
+      const QPoint inPopup = shade->view()->viewport()->mapTo(popup, item.topLeft());
+      itemPoints.push_back(inPopup + at - all.topLeft() + QPoint(4, item.height() / 2));
+    }
+    const QRect field = shade->rect();
+    fieldPoint = shade->mapTo(&d, QPoint(field.left() + 10, field.center().y())) - all.topLeft();
     shade->hidePopup();
   });
-  ASSERT_FALSE(shot.isNull());
+  ASSERT_EQ(itemPoints.size(), 11u);
+  for (int i = 0; i < 11; ++i) {
+    const int grey = 255 * (10 - i) / 10;
+    EXPECT_EQ(shot.pixel(itemPoints[i]), qRgb(grey, grey, grey)) << "item " << i;
+  }
+  EXPECT_EQ(shot.pixel(fieldPoint), qRgb(102, 102, 102)) << "the closed field shows 60 %";
   const QByteArray dir = qgetenv("VARNEL_SCREENSHOT_DIR");
   if (!dir.isEmpty()) {
     EXPECT_TRUE(shot.save(QString::fromUtf8(dir) + "/font-dialog.png"));

@@ -210,6 +210,45 @@ TEST_F(WatermarkListDlgTest, NewThenABThenExitWritesTheNextSectionAndEveryTabLis
   }
 }
 
+// A rename reaches the preview at Exit: every slot whose tab uses a renamed
+// entry takes the new name (after a delete moved it up a row), the others keep
+// theirs, and Escape leaves the old names.
+TEST_F(WatermarkListDlgTest, RenamedEntriesReachTheSlotsThatUseThemAtExit) {
+  struct Case {
+    const char* name;
+    bool exit;  // Exit, else Escape
+    std::array<std::string, 5> texts;
+  };
+  const Case cases[] = {
+      {"exit", true, {"Bee", "", Cp("가"), "A", ""}},
+      {"escape", false, {"B", "", "C", "A", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    // Tab 1 uses B, tab 3 C, tab 4 A; X is used by none.
+    Start(Library({"X", "A", "B", "C"}) + Tab(1, 3) + Tab(3, 4) + Tab(4, 2));
+    ASSERT_EQ(m_preview.m_strText[0], "B");
+    Run([&](CWatermarkListDlg& d) {
+      Select(d, 1);
+      Click(d, id::kDelete);  // X: A, B and C move up a row
+      Select(d, 2);
+      EraseName(d);
+      TypeText(Name(d), "Bee");
+      Select(d, 3);
+      EraseName(d);
+      TypeText(Name(d), QString::fromUtf8("가"));
+      if (c.exit) {
+        Click(d, id::kExit);
+      } else {
+        PressKey(&d, Qt::Key_Escape);
+      }
+    });
+    for (int s = 0; s < 5; ++s) EXPECT_EQ(m_preview.m_strText[s], c.texts[s]) << "slot " << s;
+  }
+}
+
 TEST_F(WatermarkListDlgTest, NameTakesAtMostTwentyBytesOfCp949Text) {
   struct Case {
     const char* name;
@@ -514,16 +553,31 @@ TEST_F(WatermarkListDlgTest, NeverNamedNewEntryIsDroppedAndANewEntryKeepsItsValu
 
 namespace {
 
-// The dialog with a few entries, one of them selected. Written to
+// The dialog with a few entries, one of them selected: the picture shows that
+// row, and only it, highlighted. Written to
 // $VARNEL_SCREENSHOT_DIR/library-dialog.png when that is set.
 TEST_F(WatermarkListDlgTest, ScreenshotWithAFewEntries) {
   Start(Library({Cp("대외비"), "CONFIDENTIAL", Cp("사본"), "DRAFT", Cp("긴급")}));
   QImage shot;
+  std::vector<QPoint> rowEnds;  // right of each row's text
   Run([&](CWatermarkListDlg& d) {
     Select(d, 3);
-    shot = d.grab().toImage();
+    shot = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    dlg::ListBox* list = d.GetListBox(id::kList);
+    for (int row = 0; row < list->count(); ++row) {
+      const QRect r = list->visualItemRect(list->item(row));
+      rowEnds.push_back(list->viewport()->mapTo(&d, QPoint(r.right() - 3, r.center().y())));
+    }
   });
-  ASSERT_FALSE(shot.isNull());
+  ASSERT_EQ(rowEnds.size(), 6u);  // "<None>" and the five entries
+  const QRgb plain = shot.pixel(rowEnds[0]);
+  for (int row = 1; row < 6; ++row) {
+    if (row == 3) {
+      EXPECT_NE(shot.pixel(rowEnds[row]), plain) << "the selected row is highlighted";
+    } else {
+      EXPECT_EQ(shot.pixel(rowEnds[row]), plain) << "row " << row;
+    }
+  }
   const QByteArray dir = qgetenv("VARNEL_SCREENSHOT_DIR");
   if (!dir.isEmpty()) {
     EXPECT_TRUE(shot.save(QString::fromUtf8(dir) + "/library-dialog.png"));

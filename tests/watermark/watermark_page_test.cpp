@@ -353,15 +353,23 @@ TEST_F(WatermarkPageTest, ShowAllAndShowOwnSetTheSlotsFlag) {
   EXPECT_EQ(m_preview.m_bShowAll[2], 0);
 }
 
-// A lone "-" in x while the list is clicked: page 1 reads the list after x,
-// pages 2 and 4 before it.
+// A lone "-" in x or in the angle while the list is clicked: each page reads
+// its fields in its own order, so the list is read back (and the click kept)
+// only on the pages that read it before the field that fails. Page 1 reads
+// text, angle, x, ..., list; pages 2, 3 and 5 angle first, the list before x;
+// page 4 the list before both.
 TEST_F(WatermarkPageTest, LoneMinusStopsTheReadingInThePagesOwnOrder) {
   struct Case {
     int page;
+    int field;
     int listAfterClick;
   };
-  for (const Case& c : {Case{1, 1}, Case{2, 3}, Case{4, 3}}) {
-    SCOPED_TRACE(c.page);
+  const Case cases[] = {
+      {1, kXPos, 1},  {2, kXPos, 3},  {3, kXPos, 3},  {4, kXPos, 3},  {5, kXPos, 3},
+      {1, kAngle, 1}, {2, kAngle, 1}, {3, kAngle, 1}, {4, kAngle, 3}, {5, kAngle, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "page " << c.page << " field " << c.field);
     dlg::TestSeam::Reset();
     m_ini.Write(ThreeEntries());
     CWatermarkPage& page = MakePage(c.page);
@@ -369,8 +377,8 @@ TEST_F(WatermarkPageTest, LoneMinusStopsTheReadingInThePagesOwnOrder) {
     Choose(page, 2);
     Choose(page, 1);
     page.GetEdit(kYPos)->setEnabled(true);
-    page.GetEdit(kXPos)->setEnabled(true);
-    page.GetEdit(kXPos)->setText("-");
+    page.GetEdit(c.field)->setEnabled(true);
+    page.GetEdit(c.field)->setText("-");
     Choose(page, 3);
     ASSERT_FALSE(dlg::TestSeam::Messages().empty());
     EXPECT_EQ(dlg::TestSeam::Messages().front().text, "Please enter an integer.");

@@ -206,7 +206,20 @@ void CWatermarkListDlg::OnOK() {
       if (CWatermarkPage* page = m_pWatermarkPage[k - 1]) page->ReloadLibrary();
     }
   }
+  TakeListedNamesIntoSlots();
   Dialog::OnOK();
+}
+
+void CWatermarkListDlg::TakeListedNamesIntoSlots() {
+  if (!m_pPreview) return;
+  for (int s = 0; s < kPages; ++s) {
+    const int row = m_pPreview->GetWatermarkSelection(s);
+    const CWatermarkPage* page = m_pWatermarkPage[s];
+    const dlg::ListBox* list = page ? page->GetListBox(id::kList) : List();
+    if (!list || row < 1 || row >= list->GetCount()) continue;
+    const std::string name = list->GetText(row);
+    if (m_pPreview->m_strText[s] != name) m_pPreview->SetWatermarkText(name, s);
+  }
 }
 
 void CWatermarkListDlg::OnCancel() {

@@ -60,6 +60,10 @@ class CWatermarkListDlg : public dlg::Dialog {
   // Rows whose name would read back empty are deleted before the writes, so
   // that no tab's choice moves to another entry. False: the user said No.
   bool DropUnnamedEntries();
+  // After the lists are read again: every slot takes the name its tab's list
+  // shows for the slot's entry, so that a renamed entry is drawn, and sent by
+  // Set, under its new name.
+  void TakeListedNamesIntoSlots();
   void TakeSnapshot();
   void RestoreSnapshot();
   const std::string& PagePath(const CWatermarkPage& page) const;

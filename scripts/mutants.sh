@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# Deliberate faults, each of which the suite must catch. Each is applied alone
+# to the source, built in a build folder of its own, and the tests that should
+# notice it are run; a fault under which those tests still pass has survived.
+# Every file is restored after each fault, and on Ctrl+C.
+#
+#   scripts/mutants.sh [--full] [--build DIR] [NAME...]
+#     --full       run the whole suite for each fault, not only its tests
+#     --build DIR  the build folder (default build-mutants)
+#     NAME...      only these faults (default all)
+#
+# Exits 0 when every fault was caught, 1 when any survived or did not apply.
+set -uo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$here/build-mutants
+full=0
+only=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --full) full=1 ;;
+    --build) build=$2; shift ;;
+    *) only+=("$1") ;;
+  esac
+  shift
+done
+
+# The faults: NAME FILE TEXT REPLACEMENT TESTS WHAT-A-USER-WOULD-SEE. TEXT must
+# occur exactly once in FILE; TESTS is the CTest regex that must fail.
+faults() {
+  fault set-no-readback varnel/app/wizard_dlg.cpp \
+    $'  m_layoutPage.UpdateData(true);  // its result is not examined\n  std::array' \
+    $'  std::array' \
+    'WizardTest\.' \
+    'Set sends to the printer and with the layout shown before the last changes'
+  fault preview-latin1 varnel/preview/preview_painter.cpp \
+    'decoder_("windows-949"' 'decoder_("ISO-8859-1"' \
+    'TextOpPaint|PreviewPaint|WatermarkPaint' \
+    'a Hangul watermark is drawn in the preview as other characters'
+  fault pages-3-5-in-page-4-order varnel/watermark/watermark_page.cpp \
+    'if (page == 4) return kOrderPage4;' 'if (page >= 3) return kOrderPage4;' \
+    'WatermarkPageTest\.' \
+    'a wrong number on tabs 3 and 5 loses the list click the tab would keep'
+  fault cell-height-as-em varnel/preview/preview_painter.cpp \
+    'if (cell > 0) font.setPixelSize' 'if (cell < 0) font.setPixelSize' \
+    'TextOpPaint|PreviewPaint|WatermarkPaint' \
+    'the preview draws the watermark taller than the printer will'
+  fault font-row-loses-bold varnel/preview/font_table.cpp \
+    '{22, Face::kBatangche, 1, 0},' '{22, Face::kBatangche, 0, 0},' \
+    'PreviewCtrl|FontTable' \
+    'the preview shows 견명조 in a plain face'
+  fault dialog-number-takes-letters dialog/data_exchange.cpp \
+    'if (!ok || v < lo || v > hi) return false;' 'if (v < lo || v > hi) return false;' \
+    'Exchange\.|Modal\.|WatermarkPageTest\.' \
+    'letters typed in a number field are taken as 0 instead of refused'
+  fault settings-names-match-case varnel/settings/ini_document.cpp \
+    'if (x != y && Lower(x) != Lower(y)) return false;' 'if (x != y) return false;' \
+    'IniDocument|ProfileStore|SettingsFile|BadSettings' \
+    'a hand-edited file with [layout] in small letters loses its settings'
+  fault settings-save-loses-mode varnel/settings/file_io.cpp \
+    'const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());' \
+    'const mode_t mode = 0666 & ~CurrentUmask();' \
+    'SettingsFile|ProfileStore|Unprivileged' \
+    'a settings file the user made private is readable by everyone after the next save'
+  fault settings-long-value-not-cut varnel/settings/ini_document.cpp \
+    'if (t.size() > kMaxValueBytes) t = t.substr(0, kMaxValueBytes);' '' \
+    'CookValue|IniDocument|BadSettings|ProfileStore' \
+    'a long hand-edited name is read whole instead of cut at 249 bytes'
+  fault printer-deadline-per-document varnel/printer/send_documents.cpp \
+    'spooler.SendRawJob(printer, doc.data(), doc.size(), deadline)' \
+    'spooler.SendRawJob(printer, doc.data(), doc.size(), Clock::now() + budget)' \
+    'SendDocuments|CupsHung|CupsFault' \
+    'a printer that does not answer holds Set for the whole wait once per document'
+  fault printer-first-page-inverted varnel/printer/command_stream.cpp \
+    'in.first_page_only[slot] == 0 ? 1 : 0' 'in.first_page_only[slot] == 0 ? 0 : 1' \
+    'SetDocuments|WatermarkCommand|WizardTest|CupsWizard' \
+    'a watermark asked for on the first page only is printed on every page'
+  fault printer-failure-confirmed varnel/printer/send_documents.cpp \
+    'return sent ? kSetDone : FailedMessage(printer);' 'return kSetDone;' \
+    'ResultMessage|WizardTest|CupsWizard|CupsFault' \
+    'a Set that never reached the printer is confirmed as done'
+  fault layout-binding-size-unbounded varnel/layout/layout_values.cpp \
+    'if (value > kMaxBindingSize) return std::nullopt;' '' \
+    'BindingSize|LayoutPageTest|HandEditedLayout' \
+    'a binding margin past the largest is taken as typed'
+  fault preview-two-pages-stacked varnel/preview/preview_geometry.cpp \
+    '{2, {{true, 2, 1}, {false, 1, 2}}}' '{2, {{true, 1, 2}, {false, 1, 2}}}' \
+    'SheetTable|CellRect|OpsTest|RepaintTable|PreviewPaint|Screenshot' \
+    'two pages per sheet, portrait, are shown one above the other'
+  fault watermark-tab-values-ignored varnel/watermark/library_table.cpp \
+    'if (choice.list != 0) rows[choice.list] = RowFrom(t.entry);' '' \
+    'LibraryTable|WatermarkPageTest|WizardTest' \
+    'the changes made on a tab are lost at the next start: the library values come back'
+  fault res-paper-items-swapped varnel/res/dialog_templates.cpp \
+    '"A3",      "A4",' '"A4",      "A3",' \
+    'DialogTemplates|LayoutPageTest|WizardTest' \
+    'the paper list shows A4 where A3 is sent'
+  fault app-unticked-watermark-sent varnel/app/set_inputs.cpp \
+    's.m_bUse = preview.m_bUse[slot];' 's.m_bUse = 1;' \
+    'GatherSetInputs|WizardTest|CupsWizard' \
+    'a watermark whose use check is off is still printed'
+  fault quorbit-nt4-gets-installer quorbit/launcher/launch_decision.cpp \
+    'majorVersion >= 5' 'majorVersion >= 4' \
+    'Decision|Launch|quorbit|QuorbitExe' \
+    'Windows NT 4 starts the installer instead of saying it is not supported'
+  fault font-size-by-prefix varnel/watermark/watermark_font_dlg.cpp \
+    'LoadFontSize(*GetComboBox(res::wmfont::kSize), m_strFontSize);' \
+    'dlg::DDX_CBString(dx, res::wmfont::kSize, m_strFontSize);' \
+    'WatermarkFontDlgTest' \
+    'a size of 7 becomes 70 at the next OK of the font dialog'
+  fault rename-not-in-preview varnel/watermark/watermark_list_dlg.cpp \
+    $'  TakeListedNamesIntoSlots();\n  Dialog::OnOK();' $'  Dialog::OnOK();' \
+    'WatermarkListDlgTest|WizardTest' \
+    'Set sends the old name of a watermark renamed in the library'
+  fault library-escape-keeps-changes varnel/watermark/watermark_list_dlg.cpp \
+    'if (m_bChanged) RestoreSnapshot();' '' \
+    'WatermarkListDlgTest' \
+    'Escape in the library dialog keeps a deletion the user meant to undo'
+  fault layout-frames-stay-disabled varnel/layout/layout_page.cpp \
+    $'    EnableFrameAndPaper(true);\n' '' \
+    'LayoutPageTest|Screenshot' \
+    'frames and paper cannot be chosen after leaving one page per sheet'
+  fault dialog-text-as-latin1 dialog/cp949.cpp \
+    'constexpr const char* kCodec = "windows-949";' 'constexpr const char* kCodec = "ISO-8859-1";' \
+    'Cp949|Exchange|WatermarkListDlgTest|WatermarkPageTest|WizardTest' \
+    'Hangul names in every list and field show as other characters'
+}
+
+# --- The machinery ------------------------------------------------------------
+
+backup=$(mktemp -d /tmp/varnel-mutants-XXXXXX)
+current=""
+restore() {
+  if [ -n "$current" ]; then
+    cp "$backup/file" "$here/$current"  # a new mtime: the next build recompiles it
+    current=""
+  fi
+}
+finish() {
+  restore
+  rm -rf "$backup"
+}
+trap finish EXIT
+trap 'echo; echo "interrupted: $current restored"; exit 130' INT TERM HUP
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVARNEL_BUILD_BENCH=OFF >/dev/null || exit 1
+fi
+echo "== Building $build unchanged"
+cmake --build "$build" >"$backup/build.log" 2>&1 || { cat "$backup/build.log"; exit 1; }
+
+caught=()
+survived=()
+broken=()
+fault() {  # fault NAME FILE TEXT REPLACEMENT TESTS WHAT
+  local name=$1 file=$2 text=$3 replacement=$4 tests=$5 what=$6
+  if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " == *" $name "* ]]; then return; fi
+  echo "== $name: $what"
+  cp "$here/$file" "$backup/file"
+  current=$file
+  if ! perl -e '
+      my ($path, $text, $replacement) = @ARGV;
+      open(my $in, "<", $path) or die "$path: $!\n";
+      my $data = do { local $/; <$in> };
+      close $in;
+      my ($count, $at) = (0, -1);
+      for (my $i = index($data, $text); length $text && $i >= 0; $i = index($data, $text, $i + 1)) {
+        $count++;
+        $at = $i;
+      }
+      die "the text occurs $count times in $path\n" unless $count == 1;
+      substr($data, $at, length $text) = $replacement;
+      open(my $out, ">", $path) or die "$path: $!\n";
+      print $out $data;
+      close $out or die "$path: $!\n";' "$here/$file" "$text" "$replacement"; then
+    broken+=("$name (does not apply)")
+    restore
+    return
+  fi
+  if ! cmake --build "$build" >"$backup/build.log" 2>&1; then
+    tail -n 20 "$backup/build.log"
+    broken+=("$name (does not build)")
+    restore
+    return
+  fi
+  local args=(--test-dir "$build" -j8 --timeout 300 --no-tests=error)
+  [ "$full" -eq 1 ] || args+=(-R "$tests")
+  if ctest "${args[@]}" >"$backup/test.log" 2>&1; then
+    echo "   SURVIVED"
+    survived+=("$name")
+  else
+    echo "   caught by: $(awk '/The following tests FAILED/ {on = 1; next} on && / - / {print $3}' \
+      "$backup/test.log" | tr '\n' ' ')"
+    caught+=("$name")
+  fi
+  restore
+}
+
+faults
+# The unchanged sources rebuilt, so that the folder ends as it began.
+cmake --build "$build" >/dev/null 2>&1
+
+echo "== ${#caught[@]} caught, ${#survived[@]} survived, ${#broken[@]} not applied"
+for n in "${survived[@]}"; do echo "survived: $n"; done
+for n in "${broken[@]}"; do echo "not applied: $n"; done
+[ ${#survived[@]} -eq 0 ] && [ ${#broken[@]} -eq 0 ]
