@@ -429,6 +429,13 @@ std::string StartScheduler(int* keepAlive, pid_t* helper) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // For profiling one child by hand: `startup_bench --full-ini FILE` writes the
+  // full mode's settings file, then `startup_bench --child full FILE 1` runs
+  // one start-up (under valgrind, say) and reports on standard output.
+  if (argc == 3 && std::strcmp(argv[1], "--full-ini") == 0) {
+    std::ofstream(argv[2], std::ios::binary | std::ios::trunc) << FullLibraryIni();
+    return 0;
+  }
   if (argc == 5 && std::strcmp(argv[1], "--child") == 0) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     return RunChild(argv[2], argv[3], std::atoi(argv[4]));
