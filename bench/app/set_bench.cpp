@@ -46,9 +46,10 @@ namespace {
 constexpr const char* kQueue = "bench";
 
 CWizardDlg* g_dlg = nullptr;
-std::vector<std::string> g_docs;   // what one Set delivered
-std::vector<std::string> g_files;  // the same bytes for lp
-std::map<std::string, std::vector<double>> g_ms;
+std::vector<std::string> g_docs;                          // what one Set delivered
+std::vector<std::string> g_files;                         // the same bytes for lp
+std::map<std::string, std::vector<double>> g_ms;          // until completed
+std::map<std::string, std::vector<double>> g_acceptedMs;  // until accepted
 
 // lp with an argument vector, no shell.
 
@@ -56,20 +57,29 @@ using Clock = std::chrono::steady_clock;
 
 varnel::fixture::PrivateCups* g_cups = nullptr;
 
+// When the kind being timed had every job accepted (before its wait for
+// completion), for the figures until then.
+Clock::time_point g_accepted;
+void Accepted() {
+  g_accepted = Clock::now();
+}
+
 bool SevenLpRuns() {
   for (const std::string& f : g_files)
     if (!bench::RunLp(kQueue, f)) return false;
+  Accepted();
   return bench::WaitForCompletion(kQueue);
 }
 
 bool SevenBareSubmissions() {
   for (const std::string& d : g_docs)
     if (!bench::BareSubmit(kQueue, d)) return false;
+  Accepted();
   return bench::WaitForCompletion(kQueue);
 }
 
 bool Lean() {
-  return bench::LeanSubmit(kQueue, g_docs);
+  return bench::LeanSubmit(kQueue, g_docs, Accepted);
 }
 
 // The click runs OnSet: read-back, gathering, seven jobs through the CUPS
@@ -77,6 +87,7 @@ bool Lean() {
 bool SetButton() {
   const std::size_t shown = dlg::TestSeam::Messages().size();
   g_dlg->GetPushButton(res::wizard::kSet)->click();
+  Accepted();
   return dlg::TestSeam::Messages().size() == shown + 1 &&
          dlg::TestSeam::Messages().back().text ==
              QString::fromUtf8("프린터 설정이 변경되었습니다.") &&
@@ -117,6 +128,7 @@ void BM_Rounds(benchmark::State& state) {
             (std::string(k.name) + ": a job was not accepted or did not complete").c_str());
       const double s = std::chrono::duration<double>(Clock::now() - t0).count();
       g_ms[k.name].push_back(s * 1000);
+      g_acceptedMs[k.name].push_back(std::chrono::duration<double>(g_accepted - t0).count() * 1000);
       roundSeconds += s;
     }
     state.SetIterationTime(roundSeconds);
@@ -261,6 +273,11 @@ int main(int argc, char** argv) {
         kind, v[0], v[1], v[2], v[v.size() - 3], v[v.size() - 2], v[v.size() - 1],
         *std::min_element(v.begin(), v.end()));
   }
+  std::printf(
+      "Until the last job was accepted, for Set until the click returned (for information):"
+      " lp %.1f ms, bare %.1f ms, lean %.1f ms, Set %.1f ms\n",
+      Median(g_acceptedMs["lp"]), Median(g_acceptedMs["bare"]), Median(g_acceptedMs["lean"]),
+      Median(g_acceptedMs["set"]));
   if (lp > 0 && lean > 0) {
     std::printf("Set / lean = %.2f (target <= 1.5) %s\n", set / lean,
                 set <= 1.5 * lean ? "met" : "MISSED");

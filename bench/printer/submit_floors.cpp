@@ -127,7 +127,8 @@ bool BareSubmit(const std::string& queue, const std::string& doc) {
   return cupsFinishDocument(CUPS_HTTP_DEFAULT, q) < IPP_STATUS_REDIRECTION_OTHER_SITE && wrote;
 }
 
-bool LeanSubmit(const std::string& queue, const std::vector<std::string>& docs) {
+bool LeanSubmit(const std::string& queue, const std::vector<std::string>& docs,
+                const std::function<void()>& accepted) {
   const Http http = Connect();
   if (!http) return false;
   const std::string uri = PrinterUri(queue);
@@ -136,6 +137,7 @@ bool LeanSubmit(const std::string& queue, const std::vector<std::string>& docs) 
     const int job = CreateJob(http.get(), uri, resource);
     if (job <= 0 || !SendDocument(http.get(), uri, resource, job, doc)) return false;
   }
+  if (accepted) accepted();
   return WaitOn(http.get(), uri, std::chrono::seconds(30));
 }
 

@@ -3,6 +3,7 @@
 // against: the lp command a user would pick, the bare libcups calls, and a
 // lean client that does no more than the protocol needs.
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,10 @@ bool BareSubmit(const std::string& queue, const std::string& doc);
 
 // One connection to the scheduler; for each document a Create-Job and a
 // Send-Document with the bytes (the last document of its job); then
-// WaitForCompletion on the same connection. True when every job was accepted
-// and all completed in time.
-bool LeanSubmit(const std::string& queue, const std::vector<std::string>& docs);
+// WaitForCompletion on the same connection (`accepted`, when given, is called
+// before the wait). True when every job was accepted and all completed in time.
+bool LeanSubmit(const std::string& queue, const std::vector<std::string>& docs,
+                const std::function<void()>& accepted = {});
 
 // Polls the scheduler (every millisecond, on one connection) until the queue
 // has no job that is not completed; false when one is still there after
