@@ -1,5 +1,6 @@
 #include "plain_dialog.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -95,7 +96,13 @@ QWidget* PlainControl(const ControlTemplate& c, QWidget* parent) {
 
 QWidget* PlainPage(const dlg::DialogTemplate& t) {
   auto* page = new QWidget;
-  for (const ControlTemplate& c : t.controls) PlainControl(c, page);
+  // Radios are exclusive within a template group, as the program's are.
+  QButtonGroup* group = nullptr;
+  for (const ControlTemplate& c : t.controls) {
+    QWidget* w = PlainControl(c, page);
+    if (Has(c, dlg::Style::Group) || !group) group = new QButtonGroup(page);
+    if (auto* radio = qobject_cast<QRadioButton*>(w)) group->addButton(radio);
+  }
   // Of overlapping siblings the earlier template control lies on top.
   const QObjectList children = page->children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
@@ -117,7 +124,8 @@ void FillLayoutPage(QWidget* page, const PlainContent& content) {
   const auto at = std::find(std::begin(kPerSheet), std::end(kPerSheet), content.pagesPerSheet);
   Find<QComboBox>(page, kPagesPerSheet)->setCurrentIndex(int(at - std::begin(kPerSheet)));
   Find<QComboBox>(page, kPaper)->setCurrentIndex(2);
-  Find<QRadioButton>(page, kBorderNone + content.border)->setChecked(true);
+  const int borders[] = {kBorderNone, kBorderBox, kBorderFrame};
+  Find<QRadioButton>(page, borders[std::clamp(content.border, 0, 2)])->setChecked(true);
   Find<QRadioButton>(page, content.lineStyle ? kLineDotted : kLineSolid)->setChecked(true);
   Find<QCheckBox>(page, kBindingCheck)->setChecked(content.binding);
   Find<QLineEdit>(page, kBindingSize)->setText(QString::number(content.bindingMargin));
@@ -207,7 +215,8 @@ std::unique_ptr<QDialog> BuildPlainDialog(const PlainContent& content, CPreviewC
   delete previewPlace;
   FillPreview(content, preview);
   // Controls before the tab in the template lie over it (radios, preview).
-  for (QObject* o : dialog->children())
+  const QObjectList children = dialog->children();  // raise() reorders the list
+  for (QObject* o : children)
     if (auto* w = qobject_cast<QWidget*>(o); w && w != tabs) w->raise();
   static_cast<QRadioButton*>(dialog->findChild<QWidget*>(QString::number(res::wizard::kVertical)))
       ->setChecked(true);

@@ -41,6 +41,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -175,6 +176,8 @@ class FirstFrame : public QObject {
           const int n = std::snprintf(line, sizeof line, "paint %lld rss %ld\n", (long long)t,
                                       StatusKb("VmRSS:"));
           if (write(m_fd, line, n) != n) std::perror("write");
+          if (const char* shot = std::getenv("STARTUP_BENCH_GRAB"))  // to compare the modes
+            w->grab().save(QString::fromLocal8Bit(shot));
           w->close();
         });
       }
