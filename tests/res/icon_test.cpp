@@ -64,6 +64,17 @@ TEST(AppIcon, DrawsAsTheIconWithEveryImageDecodedUpFront) {
     return image;
   };
   EXPECT_EQ(paintedBy(icon), paintedBy(decoded));
+
+  // An image added to one copy stays in that copy, as with any icon.
+  QIcon added = icon;
+  QPixmap red(20, 20);
+  red.fill(Qt::red);
+  added.addPixmap(red);
+  decoded.addPixmap(red);
+  EXPECT_EQ(added.availableSizes(), decoded.availableSizes());
+  EXPECT_EQ(added.pixmap(20, 20).toImage(), decoded.pixmap(20, 20).toImage());
+  EXPECT_EQ(icon.availableSizes().size(), 6);
+  EXPECT_NE(icon.pixmap(20, 20).toImage(), added.pixmap(20, 20).toImage());
 }
 
 }  // namespace

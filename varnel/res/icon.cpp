@@ -44,10 +44,19 @@ class OnDemandIconEngine : public QIconEngine {
   }
   // The files are added for the normal mode and the off state only.
   QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    if (m_added) return Decoded().availableSizes(mode, state);
     QList<QSize> sizes;
     if (mode != QIcon::Normal || state != QIcon::Off) return sizes;
     for (int s : kIconSizes) sizes.append(QSize(s, s));
     return sizes;
+  }
+  // Images added to one copy go to that copy's own decoded icon only.
+  void addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state) override {
+    Own().addPixmap(pixmap, mode, state);
+  }
+  void addFile(const QString& fileName, const QSize& size, QIcon::Mode mode,
+               QIcon::State state) override {
+    Own().addFile(fileName, size, mode, state);
   }
   bool isNull() override { return false; }
 
@@ -56,8 +65,14 @@ class OnDemandIconEngine : public QIconEngine {
     if (m_decoded->isNull()) *m_decoded = DecodedAppIcon();
     return *m_decoded;
   }
-  // Shared with clones: one decoding serves every copy.
+  QIcon& Own() {
+    if (m_decoded.use_count() > 1) m_decoded = std::make_shared<QIcon>(Decoded());
+    m_added = true;
+    return *m_decoded;
+  }
+  // Shared with clones: one decoding serves every copy, until one adds images.
   std::shared_ptr<QIcon> m_decoded;
+  bool m_added = false;
 };
 
 }  // namespace
