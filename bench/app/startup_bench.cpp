@@ -274,7 +274,10 @@ struct Sample {
   long hwmKb = 0, maxrssKb = 0;
   long paintRssKb = 0;  // resident at the first frame
 };
-std::map<std::string, std::vector<Sample>> g_samples;
+std::map<std::string, std::vector<Sample>> g_samples;  // in round order
+
+constexpr const char* kModes[] = {"bare", "label",        "plain",    "empty",
+                                  "full", "qprintdialog", "full-cups"};
 
 bool Measure(const std::string& mode, Sample* out) {
   std::string ini = g_scratch + "/varini";
@@ -323,16 +326,26 @@ bool Measure(const std::string& mode, Sample* out) {
   return true;
 }
 
-void BM_Startup(benchmark::State& state, const std::string& mode) {
+// One iteration is a round: every mode once, in an order that rotates from
+// round to round, so that the machine's load weighs on all modes alike and
+// the samples of one round can be compared with each other.
+void BM_Rounds(benchmark::State& state) {
+  std::vector<std::string> modes;
+  for (const char* mode : kModes)
+    if (!UsesCups(mode) || !g_cupsServer.empty()) modes.push_back(mode);
+  std::size_t round = 0;
   for (auto _ : state) {
-    Sample s;
-    if (!Measure(mode, &s)) return state.SkipWithError("the child failed");
-    state.SetIterationTime(s.paintMs / 1000.0);
-    g_samples[mode].push_back(s);
+    double seconds = 0;
+    for (std::size_t i = 0; i < modes.size(); ++i) {
+      const std::string& mode = modes[(round + i) % modes.size()];
+      Sample s;
+      if (!Measure(mode, &s)) return state.SkipWithError((mode + ": the child failed").c_str());
+      g_samples[mode].push_back(s);
+      seconds += s.paintMs / 1000.0;
+    }
+    state.SetIterationTime(seconds);
+    ++round;
   }
-  const std::vector<Sample>& all = g_samples[mode];
-  state.counters["peak_MB"] = all.back().hwmKb / 1024.0;
-  state.counters["to_quit_ms"] = all.back().totalMs;
 }
 
 template <typename F>
@@ -343,9 +356,6 @@ double Median(const std::vector<Sample>& v, F f) {
   std::sort(x.begin(), x.end());
   return x.size() % 2 ? x[x.size() / 2] : (x[x.size() / 2 - 1] + x[x.size() / 2]) / 2;
 }
-
-constexpr const char* kModes[] = {"bare", "label",        "plain",    "empty",
-                                  "full", "qprintdialog", "full-cups"};
 
 double MedianPaint(const std::string& mode) {
   return Median(g_samples[mode], [](const Sample& s) { return s.paintMs; });
@@ -360,13 +370,19 @@ void PrintRatio(const char* mode, const char* floor, double target, bool memoryT
   if (g_samples[mode].empty() || g_samples[floor].empty()) return;
   const double p = MedianPaint(mode) / MedianPaint(floor);
   const double m = MedianHwm(mode) / MedianHwm(floor);
+  // The same in each round, where both ran under the same load.
+  std::vector<Sample> perRound;
+  const std::vector<Sample>& a = g_samples[mode];
+  const std::vector<Sample>& b = g_samples[floor];
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+    perRound.push_back({a[i].paintMs / b[i].paintMs, 0, 0, 0, 0});
+  const double paired = Median(perRound, [](const Sample& s) { return s.paintMs; });
+  const char* memoryVerdict = !memoryToo ? "" : m <= target ? " met" : " MISSED";
   std::printf(
-      "%-9s / %-12s start-up %.2f x %s  peak memory (VmHWM) %.2f x %s  (target <= %.2f%s)\n", mode,
-      floor, p, p <= target ? "met   " : "MISSED", m,
-      !memoryToo    ? "      "
-      : m <= target ? "met   "
-                    : "MISSED",
-      target, memoryToo ? "" : " in time");
+      "%-9s / %-12s start-up %.2f x %s (per round %.2f x), peak memory %.2f x%s"
+      "  (target <= %.2f%s)\n",
+      mode, floor, p, p <= target ? "met" : "MISSED", paired, m, memoryVerdict, target,
+      memoryToo ? "" : " in time");
 }
 
 void PrintSummary() {
@@ -459,17 +475,10 @@ int main(int argc, char** argv) {
   if (g_cupsServer.empty()) std::fprintf(stderr, "no private scheduler: no CUPS modes\n");
   mkdir((g_scratch + "/cups-etc").c_str(), 0700);
 
-  // Interleaved rounds so that the machine's load weighs on all modes alike.
-  for (int round = 0; round < 2; ++round) {
-    for (const char* mode : kModes) {
-      if (UsesCups(mode) && g_cupsServer.empty()) continue;
-      benchmark::RegisterBenchmark((std::string("BM_Startup/") + mode).c_str(), BM_Startup,
-                                   std::string(mode))
-          ->Unit(benchmark::kMillisecond)
-          ->UseManualTime()
-          ->Iterations(10);
-    }
-  }
+  benchmark::RegisterBenchmark("BM_Rounds(all modes)", BM_Rounds)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
+      ->Iterations(21);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
