@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <algorithm>
+#include <cstdint>
 
 #include "check_box.h"
 #include "combo_box.h"
@@ -41,18 +42,16 @@ bool Has(const ControlTemplate& c, std::uint32_t style) {
 }
 
 // The template's geometry wins over a text that is too wide for it; rather
-// than clip it, the control's font is narrowed (down to 70 %) until it fits,
-// since the free fonts that stand in for the originals run a little wider.
+// than clip it, the control's font is narrowed in steps of 5 % (down to 70 %)
+// to the widest stretch at which it fits, since the free fonts that stand in
+// for the originals run a little wider.
 void FitText(QWidget* w, const QFont& font, const QString& shown, int room) {
   if (shown.isEmpty() || room <= 0) return;
-  constexpr int kMinStretch = 70;
+  const int stretch = FittingStretch(font, shown, room);
+  if (stretch == 100) return;
   QFont f = font;
-  int stretch = 100;
-  while (QFontMetrics(f).horizontalAdvance(shown) > room && stretch > kMinStretch) {
-    stretch -= 5;
-    f.setStretch(stretch);
-  }
-  if (stretch != 100) w->setFont(f);
+  f.setStretch(stretch);
+  w->setFont(f);
 }
 
 // Check and radio boxes of the platform's size (13 px, text 3 px after it),
@@ -129,6 +128,38 @@ QWidget* CreateEdit(const ControlTemplate& c, QWidget* parent, const QString& te
 }
 
 }  // namespace
+
+int FittingStretch(const QFont& font, const QString& text, int room) {
+  constexpr int kMinStretch = 70, kStep = 5;
+  const auto width = [&](int stretch) {
+    QFont f = font;
+    if (stretch != 100) f.setStretch(stretch);
+    return QFontMetrics(f).horizontalAdvance(text);
+  };
+  const auto fits = [&](int stretch) { return width(stretch) <= room; };
+  // A font engine per stretch tried is what costs: start from the stretch
+  // that the full width scaled down predicts and walk from there to the
+  // widest that fits. The narrower a font, the narrower the text, so this
+  // ends where trying every step from 100 down would.
+  const int full = width(100);
+  if (full <= room) return 100;
+  int guess = 100 - kStep;
+  while (guess > kMinStretch && std::int64_t{full} * guess > std::int64_t{room} * 100)
+    guess -= kStep;
+  if (guess > kMinStretch && fits(guess)) {
+    while (guess + kStep < 100 && fits(guess + kStep)) guess += kStep;
+    return guess;
+  }
+  // `guess` does not fit (or is the floor, taken whether it fits or not).
+  int s = guess == kMinStretch ? kMinStretch + kStep : guess - kStep;
+  if (guess == kMinStretch) {
+    if (!fits(s)) return kMinStretch;
+    while (s + kStep < 100 && fits(s + kStep)) s += kStep;
+    return s;
+  }
+  while (s > kMinStretch && !fits(s)) s -= kStep;
+  return s;
+}
 
 void SetIconLoader(IconLoader loader) {
   Loader() = std::move(loader);

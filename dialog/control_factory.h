@@ -19,6 +19,10 @@ void SetIconLoader(IconLoader loader);
 // a single "&" marks the next letter and is not shown.
 QString StripPrefix(const QString& text);
 
+// The stretch (100, 95, ... 70) at which `text` in `font` is narrowed to fit
+// `room` pixels: the widest that fits, or 70 when none does.
+int FittingStretch(const QFont& font, const QString& text, int room);
+
 // Creates the control for `c` as a child of `parent` (not yet wired), in the
 // dialog's font `font` (its pixel size also gives the closed combo height).
 QWidget* CreateControl(const ControlTemplate& c, QWidget* parent, const QFont& font);

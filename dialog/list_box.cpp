@@ -1,5 +1,7 @@
 #include "list_box.h"
 
+#include <QStringList>
+
 #include "cp949.h"
 
 namespace dlg {
@@ -65,6 +67,27 @@ int ListBox::AddString(std::string_view text) {
   ProgramChange guard(*this);
   insertItem(at, item);
   return at;
+}
+
+// Many rows at once: one model insertion instead of one per row, which is
+// what a list of a few hundred names costs at start.
+void ListBox::AddStrings(const std::vector<std::string>& texts) {
+  if (m_sorted) {
+    for (const std::string& text : texts) AddString(text);
+    return;
+  }
+  QStringList items;
+  items.reserve(static_cast<qsizetype>(texts.size()));
+  for (const std::string& text : texts) items.append(FromCp949(text));
+  const int first = count();
+  ProgramChange guard(*this);
+  insertItems(first, items);
+  // Only a text that does not convert both ways needs its bytes kept.
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (ToCp949(items[static_cast<qsizetype>(i)]) == texts[i]) continue;
+    item(first + static_cast<int>(i))
+        ->setData(kBytesRole, QByteArray(texts[i].data(), static_cast<qsizetype>(texts[i].size())));
+  }
 }
 
 int ListBox::InsertString(int index, std::string_view text) {

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dlg {
 
@@ -14,6 +15,9 @@ class ListBox : public QListWidget {
 
   int AddString(std::string_view text);                // sorted lists insert in order
   int InsertString(int index, std::string_view text);  // -1: at the end
+  // AddString for each text in turn, in one insertion where the list is not
+  // sorted (list_box_bulk.cpp).
+  void AddStrings(const std::vector<std::string>& texts);
   int DeleteString(int index);  // returns the remaining count, -1 when out of range
   void ResetContent();
   int GetCount() const { return count(); }

@@ -1,9 +1,12 @@
-// Set from the button handler to the last job accepted: the main dialog on
-// the program's own CUPS spooler, against a private scheduler, with five
-// active watermarks (seven raw jobs: reset, layout, five watermarks); in the
-// same run (a) seven runs of lp with the same bytes, the command a user would
-// pick instead, and (b) seven bare libcups submissions of the same bytes, the
-// floor. Each iteration ends when the scheduler has accepted the last job.
+// Set from the button handler until the scheduler reports the last of its
+// jobs completed: the main dialog on the program's own CUPS spooler, against
+// a private scheduler, with five active watermarks (seven raw jobs: reset,
+// layout, five watermarks). In the same run, with the bytes that one Set
+// delivered: (a) seven runs of lp, the command a user would pick instead,
+// (b) seven bare libcups submissions, and (c) the lean floor: one connection,
+// Create-Job and Send-Document for each document. Each kind ends when the
+// queue has no job left that is not completed (the click waits for that
+// itself where Set waits for delivery; the wait after it then finds nothing).
 //
 // The scheduler runs as CUPS ships it, batching the writes of its state files
 // (DirtyCleanInterval 30). --scheduler-immediate-writes keeps the test
@@ -43,9 +46,10 @@ namespace {
 constexpr const char* kQueue = "bench";
 
 CWizardDlg* g_dlg = nullptr;
-std::vector<std::string> g_docs;   // what one Set delivered
-std::vector<std::string> g_files;  // the same bytes for lp
-std::map<std::string, std::vector<double>> g_ms;
+std::vector<std::string> g_docs;                          // what one Set delivered
+std::vector<std::string> g_files;                         // the same bytes for lp
+std::map<std::string, std::vector<double>> g_ms;          // until completed
+std::map<std::string, std::vector<double>> g_acceptedMs;  // until accepted
 
 // lp with an argument vector, no shell.
 
@@ -53,16 +57,29 @@ using Clock = std::chrono::steady_clock;
 
 varnel::fixture::PrivateCups* g_cups = nullptr;
 
+// When the kind being timed had every job accepted (before its wait for
+// completion), for the figures until then.
+Clock::time_point g_accepted;
+void Accepted() {
+  g_accepted = Clock::now();
+}
+
 bool SevenLpRuns() {
   for (const std::string& f : g_files)
     if (!bench::RunLp(kQueue, f)) return false;
-  return true;
+  Accepted();
+  return bench::WaitForCompletion(kQueue);
 }
 
 bool SevenBareSubmissions() {
   for (const std::string& d : g_docs)
     if (!bench::BareSubmit(kQueue, d)) return false;
-  return true;
+  Accepted();
+  return bench::WaitForCompletion(kQueue);
+}
+
+bool Lean() {
+  return bench::LeanSubmit(kQueue, g_docs, Accepted);
 }
 
 // The click runs OnSet: read-back, gathering, seven jobs through the CUPS
@@ -71,9 +88,11 @@ bool SevenBareSubmissions() {
 bool SetButton() {
   const std::size_t shown = dlg::TestSeam::Messages().size();
   g_dlg->GetPushButton(res::wizard::kSet)->click();
+  Accepted();
   return dlg::TestSeam::Messages().size() == shown + 1 &&
          dlg::TestSeam::Messages().back().text ==
-             QString::fromUtf8("프린터 설정이 변경되었습니다.");
+             QString::fromUtf8("프린터 설정이 변경되었습니다.") &&
+         bench::WaitForCompletion(kQueue);
 }
 
 // Lets the scheduler finish (hand to the printer) every earlier job, so that
@@ -87,7 +106,7 @@ bool Drain() {
   return true;
 }
 
-// One iteration is a round of the three, in a rotating order, each on a
+// One iteration is a round of the four, in a rotating order, each on a
 // drained scheduler; each kind's time per round goes to its counter, and the
 // medians are printed at the end.
 void BM_Rounds(benchmark::State& state) {
@@ -95,18 +114,22 @@ void BM_Rounds(benchmark::State& state) {
     const char* name;
     bool (*run)();
   };
-  const Kind kinds[] = {{"lp", SevenLpRuns}, {"bare", SevenBareSubmissions}, {"set", SetButton}};
+  const Kind kinds[] = {
+      {"lp", SevenLpRuns}, {"bare", SevenBareSubmissions}, {"lean", Lean}, {"set", SetButton}};
+  constexpr int kKinds = sizeof kinds / sizeof *kinds;
   int round = 0;
   for (auto _ : state) {
     double roundSeconds = 0;
-    for (int i = 0; i < 3; ++i) {
-      const Kind& k = kinds[(round + i) % 3];
+    for (int i = 0; i < kKinds; ++i) {
+      const Kind& k = kinds[(round + i) % kKinds];
       if (!Drain()) return state.SkipWithError("the scheduler did not finish its jobs");
       const auto t0 = Clock::now();
       if (!k.run())
-        return state.SkipWithError((std::string(k.name) + ": a job was not accepted").c_str());
+        return state.SkipWithError(
+            (std::string(k.name) + ": a job was not accepted or did not complete").c_str());
       const double s = std::chrono::duration<double>(Clock::now() - t0).count();
       g_ms[k.name].push_back(s * 1000);
+      g_acceptedMs[k.name].push_back(std::chrono::duration<double>(g_accepted - t0).count() * 1000);
       roundSeconds += s;
     }
     state.SetIterationTime(roundSeconds);
@@ -219,7 +242,7 @@ int main(int argc, char** argv) {
         }
         // Interleaved, so that the scheduler's growing job history weighs on
         // all three alike.
-        benchmark::RegisterBenchmark("BM_Rounds(lp,bare,Set)", BM_Rounds)
+        benchmark::RegisterBenchmark("BM_Rounds(lp,bare,lean,Set)", BM_Rounds)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(21);
@@ -231,18 +254,19 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   if (status != 0) return status;
 
-  const double lp = Median(g_ms["lp"]), bare = Median(g_ms["bare"]), set = Median(g_ms["set"]);
+  const double lp = Median(g_ms["lp"]), bare = Median(g_ms["bare"]), lean = Median(g_ms["lean"]),
+               set = Median(g_ms["set"]);
   std::printf("\nScheduler state writes: %s\n",
               defaultWrites
                   ? "batched (DirtyCleanInterval 30, the CUPS default)"
                   : "at once after every change (the private scheduler's DirtyCleanInterval 0)");
   std::printf(
-      "Medians of %zu rounds: seven lp runs %.1f ms, seven bare submissions %.1f ms,"
-      " Set %.1f ms\n",
-      g_ms["set"].size(), lp, bare, set);
+      "Medians of %zu rounds, each until the last job completed: seven lp runs %.1f ms, seven"
+      " bare submissions %.1f ms, lean %.1f ms, Set %.1f ms\n",
+      g_ms["set"].size(), lp, bare, lean, set);
   // The scheduler keeps its job history: the first and the last rounds show
   // whether a longer history slows it down.
-  for (const char* kind : {"lp", "bare", "set"}) {
+  for (const char* kind : {"lp", "bare", "lean", "set"}) {
     const std::vector<double>& v = g_ms[kind];
     if (v.size() < 6) continue;
     std::printf(
@@ -250,9 +274,17 @@ int main(int argc, char** argv) {
         kind, v[0], v[1], v[2], v[v.size() - 3], v[v.size() - 2], v[v.size() - 1],
         *std::min_element(v.begin(), v.end()));
   }
-  if (lp > 0 && bare > 0)
-    std::printf("Set / lp = %.2f (target <= 0.5), Set / bare = %.2f (target <= 1.2)%s\n", set / lp,
-                set / bare,
-                set <= 0.5 * lp && set <= 1.2 * bare ? "   targets met" : "   TARGET MISSED");
+  std::printf(
+      "Until the last job was accepted, for Set until the click returned (for information):"
+      " lp %.1f ms, bare %.1f ms, lean %.1f ms, Set %.1f ms\n",
+      Median(g_acceptedMs["lp"]), Median(g_acceptedMs["bare"]), Median(g_acceptedMs["lean"]),
+      Median(g_acceptedMs["set"]));
+  if (lp > 0 && lean > 0) {
+    std::printf("Set / lean = %.2f (target <= 1.5) %s\n", set / lean,
+                set <= 1.5 * lean ? "met" : "MISSED");
+    std::printf("Set / lp = %.2f (target <= 0.3) %s\n", set / lp,
+                set <= 0.3 * lp ? "met" : "MISSED");
+    std::printf("Set / bare = %.2f (for information)\n", set / bare);
+  }
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "dialog/combo_box.h"
+#include "dialog/control_factory.h"
 #include "dialog/dialog.h"
 #include "dialog/dialog_units.h"
 #include "dialog/face_substitutions.h"
@@ -294,6 +295,40 @@ TEST(DialogBuild, TooWideTextsAreNarrowedToFitTheTemplatesRectangle) {
     EXPECT_EQ(w->geometry().width(), id == 1049 ? 38 : 44);  // the rectangle stays
   }
   EXPECT_EQ(dialog.GetDlgItem(1050)->font().stretch(), dialog.font().stretch());  // room enough
+}
+
+// The widest stretch that fits, found by trying every step from 100 down.
+int StretchByEveryStep(const QFont& font, const QString& text, int room) {
+  QFont f = font;
+  int stretch = 100;
+  while (QFontMetrics(f).horizontalAdvance(text) > room && stretch > 70) {
+    stretch -= 5;
+    f.setStretch(stretch);
+  }
+  return stretch;
+}
+
+// The fitting starts from a guess scaled from the full width; rounded glyph
+// advances make narrowed text a little narrower or wider than that guess, and
+// the result must still be the one of trying every step.
+TEST(DialogBuild, NarrowedTextTakesTheWidestStretchThatFits) {
+  dlg::InstallFaceSubstitutions();
+  const QFont font = dlg::DialogFont("굴림", 9);
+  const char* const texts[] = {"Dorrin Halvey 프린터 마법사 1.12",
+                               "Copyright (C) Dorrin Halvey",
+                               "수직방향",
+                               "Tab1",
+                               "중심을 기준으로 상대위치",
+                               "128",
+                               "새로만들기/삭제하기",
+                               "WM사용:"};
+  for (const char* utf8 : texts) {
+    const QString text = QString::fromUtf8(utf8);
+    const int full = QFontMetrics(font).horizontalAdvance(text);
+    for (int room = 1; room <= full + 1; ++room)
+      ASSERT_EQ(dlg::FittingStretch(font, text, room), StretchByEveryStep(font, text, room))
+          << utf8 << " in " << room << " pixels";
+  }
 }
 
 TEST(DialogBuild, TemplateFontIsSizedInPixelsAndFacesAreSubstituted) {

@@ -8,6 +8,7 @@
 
 #include "dialog/check_box.h"
 #include "dialog/combo_box.h"
+#include "dialog/cp949.h"
 #include "dialog/list_box.h"
 #include "dialog/tab_control.h"
 #include "dialog/test_seam.h"
@@ -127,6 +128,29 @@ TEST_F(Notifications, ListSelChangeOnlyForTheUser) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, item.center());
   EXPECT_EQ(list->GetCurSel(), 2);
   EXPECT_EQ(list->selectedItems().size(), 1);
+}
+
+// Many rows at once: appended in order (a sorted list sorts them in), code
+// page 949 decoded, the selection kept, and no notification.
+TEST_F(Notifications, ListRowsAddedAtOnceAsOneByOne) {
+  dlg::ListBox* list = dialog.GetListBox(1010);
+  list->SetCurSel(1);
+  const std::string korean = dlg::ToCp949(QString::fromUtf8("대외비"));
+  list->AddStrings({"x", korean, "y"});
+  EXPECT_EQ(dialog.SeenTotal(), 0);
+  EXPECT_EQ(list->GetCurSel(), 1);
+  ASSERT_EQ(list->GetCount(), 6);
+  EXPECT_EQ(list->GetText(3), "x");
+  EXPECT_EQ(list->item(4)->text(), QString::fromUtf8("대외비"));
+  EXPECT_EQ(list->GetText(5), "y");
+
+  dlg::ListBox sorted(nullptr, true);
+  sorted.AddString("b");
+  sorted.AddStrings({"c", "A", "a"});
+  EXPECT_EQ(sorted.GetText(0), "A");
+  EXPECT_EQ(sorted.GetText(1), "a");
+  EXPECT_EQ(sorted.GetText(2), "b");
+  EXPECT_EQ(sorted.GetText(3), "c");
 }
 
 TEST_F(Notifications, ButtonClickedForTheUserNotForCheckStatesSet) {

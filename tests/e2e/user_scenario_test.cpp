@@ -11,9 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -441,6 +443,84 @@ TEST_F(EndToEnd, AChosenPrinterIsChosenAgainAfterARestart) {
   EXPECT_EQ(cups_.WaitForJobs(kSecond, 4, 30s).size(), 4u) << At();
   EXPECT_TRUE(cups_.WaitForJobs(kQueue, 0, 0ms).empty()) << At() << "the default got jobs";
   DO(CloseWithAltF4());
+}
+
+// The font dialog's shade list with the mouse and the keys: it opens as
+// grey swatches (drawn by the dialog's own item drawing, which the dialog
+// gets when it is first shown), and the shade chosen reaches the printer
+// and the settings file.
+TEST_F(EndToEnd, ShadeChosenInTheFontDialogReachesThePrinter) {
+  constexpr char kFontTitle[] = "^Watermark Font$";
+  Step("start varnel");
+  ASSERT_NE(StartProgram(), 0u);
+
+  Step("make the library entry 대외비");
+  DO(Click(main_, LayoutPagePoint(1054), "button 1054"));
+  const unsigned long library = x_.WaitForWindow(varnel_.pid(), kLibraryTitle, 20s);
+  ASSERT_NE(library, 0u) << At() << "no library dialog within 20 s";
+  ASSERT_TRUE(x_.WaitForFocus(library, 10s)) << At();
+  DO(Click(library, LibraryPoint(1055), "button 1055"));
+  DO(Keys(kNameKeys));
+  DO(Click(library, LibraryPoint(1), "button 1 (Exit)"));
+  ASSERT_TRUE(x_.WaitForWindowGone(library, varnel_.pid(), 20s)) << At();
+  ASSERT_TRUE(x_.WaitForFocus(main_, 10s)) << At();
+
+  Step("choose 대외비 on tab Watermark1 and open the font dialog, button 1036");
+  DO(Click(main_, TabPoint(1), "tab Watermark1"));
+  DO(Click(main_, WatermarkPagePoint(1, 1039), "first row of list 1039"));
+  DO(Keys({"Down"}));
+  DO(Click(main_, WatermarkPagePoint(1, 1036), "button 1036"));
+  const unsigned long font = x_.WaitForWindow(varnel_.pid(), kFontTitle, 20s);
+  ASSERT_NE(font, 0u) << At() << "no font dialog within 20 s";
+  ASSERT_TRUE(x_.WaitForFocus(font, 10s)) << At();
+
+  Step("open the shade list, combo 1042, and look at it");
+  const std::vector<unsigned long> before = x_.Windows(varnel_.pid());
+  DO(Click(font, ControlPoint(res::WatermarkFontTemplate(), 1042), "combo 1042"));
+  unsigned long list = 0;
+  for (const auto until = Clock::now() + 5s; !list && Clock::now() < until;) {
+    for (unsigned long w : x_.Windows(varnel_.pid()))
+      if (std::find(before.begin(), before.end(), w) == before.end()) list = w;
+    if (!list) std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_NE(list, 0u) << At() << "no list window opened";
+  std::this_thread::sleep_for(300ms);  // drawn once shown
+  const std::string shot = artifacts_ + "/shade-list.png";
+  ASSERT_TRUE(x_.Screenshot(list, shot)) << At();
+  const QImage image(QString::fromStdString(shot));
+  ASSERT_FALSE(image.isNull()) << At();
+  // The swatches of 30 % and 80 %: greys 178 and 51.
+  int grey30 = 0, grey80 = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      if (c == qRgb(178, 178, 178)) ++grey30;
+      if (c == qRgb(51, 51, 51)) ++grey80;
+    }
+  EXPECT_GT(grey30, 100) << At() << "the open list shows no 30 % swatch";
+  EXPECT_GT(grey80, 100) << At() << "the open list shows no 80 % swatch";
+
+  Step("take 80 %, two below the new entry's 60 %, and press 설정 (button 1)");
+  DO(Keys({"Down", "Down", "Return"}));
+  ASSERT_TRUE(x_.WaitForWindowGone(list, varnel_.pid(), 5s)) << At() << "the list stays open";
+  DO(Click(font, ControlPoint(res::WatermarkFontTemplate(), 1), "button 1"));
+  ASSERT_TRUE(x_.WaitForWindowGone(font, varnel_.pid(), 10s)) << At();
+  ASSERT_TRUE(x_.WaitForFocus(main_, 10s)) << At();
+
+  Step("use WM1 on tab Layout and press 설정 (button 1022)");
+  DO(Click(main_, TabPoint(0), "tab Layout"));
+  DO(Click(main_, LayoutPagePoint(1049), "check 1049"));
+  DO(Click(main_, MainPoint(1022), "button 1022"));
+  DO(AnswerMessageBoxWithEnter());
+  const std::vector<std::string> jobs = cups_.WaitForJobs(kQueue, 3, 30s);
+  ASSERT_EQ(jobs.size(), 3u) << At() << DescribeJobs(jobs);
+  const std::string expected = std::string("\x1b+4;1;1;20;60;0;80;0;0;0;6K") + kNameCp949;
+  EXPECT_EQ(CompareDocument(jobs[2], expected, kParamNames), "")
+      << At() << "got \"" << Escaped(jobs[2]) << "\"";
+
+  Step("close with Alt+F4 and read the settings file");
+  DO(CloseWithAltF4());
+  EXPECT_EQ(CompareKeys(ReadIni(settings_), "TAB1", {{"FNTSHD", "80"}}), "") << At();
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dialog/face_substitutions.h"
+#include "preview/font_table.h"
 #include "preview/preview_ctrl.h"
 #include "preview/preview_painter.h"
 #include "preview/preview_widget.h"
@@ -250,6 +252,40 @@ TEST_F(TextOpPaintTest, APositiveHeightIsTheCellHeight) {
     ASSERT_FALSE(byHand.isEmpty());
     EXPECT_NEAR(drawn.height(), byHand.height(), 1);
     EXPECT_NEAR(drawn.top(), byHand.top(), 1);
+  }
+}
+
+// A positive font height is the character-cell height: the em size is
+// height x height / cell, with the cell of the face at that height as a
+// plain (merging) font reports it. Heights where the cell lies on a half
+// pixel or 1/64 of one round either way, so a rule of thumb for the face's
+// proportion would not do.
+TEST(PreviewScreenFontTest, EmSizeFollowsTheCellHeightOfTheFaceAtThatHeight) {
+  dlg::InstallFaceSubstitutions();
+  for (int face = 0; face < preview::kScreenFaceCount; ++face) {
+    for (int weight : {400, 700}) {
+      for (bool italic : {false, true}) {
+        for (int height : {1, 5, 12, 57, 81, 99, 150, 205, 300}) {
+          preview::FontOp op;
+          op.height = height;
+          op.weight = weight;
+          op.italic = italic;
+          op.face = preview::FaceName(static_cast<preview::Face>(face));
+          const QFont font = preview::ScreenFont(op);
+          QFont plain = font;
+          plain.setPixelSize(height);
+          plain.setStyleStrategy(QFont::PreferDefault);
+          const qreal cell = QFontMetricsF(plain).height();
+          ASSERT_GT(cell, 0);
+          EXPECT_EQ(font.pixelSize(), std::max(1, qRound(height * height / cell)))
+              << "face " << face << " weight " << weight << " italic " << italic << " height "
+              << height;
+          EXPECT_EQ(font.weight(), weight == 700 ? QFont::Bold : QFont::Normal);
+          EXPECT_EQ(font.italic(), italic);
+          EXPECT_EQ(font.styleStrategy(), QFont::PreferDefault);  // the drawn font merges
+        }
+      }
+    }
   }
 }
 

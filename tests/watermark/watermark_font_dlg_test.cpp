@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyleOptionViewItem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -316,6 +317,31 @@ TEST_F(WatermarkFontDlgTest, OkStoresWithoutValidationAndTheNextRunStartsFromThe
   EXPECT_EQ(shades, 11) << "the shade items are made anew, not added again";
   EXPECT_EQ(outline, 1);
   EXPECT_EQ(size, "250");
+}
+
+// The shade list gets its item drawing when the dialog is first shown; every
+// run's open list draws the grey swatches, and the colour table is there
+// before any run (the pages read it at start).
+TEST_F(WatermarkFontDlgTest, ShadeListIsOwnerDrawnInEveryRun) {
+  ASSERT_EQ(dlg.m_shadeCombo.m_colors.size(), 11u);
+  EXPECT_EQ(dlg.m_shadeCombo.m_colors[3], preview::Rgb(178, 178, 178));
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    QRgb swatch = 0;
+    Run([&](CWatermarkFontDlg& d) {
+      QComboBox* shade = d.GetComboBox(id::kShade);
+      ASSERT_EQ(shade->count(), 11);
+      QImage image(60, 16, QImage::Format_RGB32);
+      image.fill(Qt::red);
+      QPainter painter(&image);
+      QStyleOptionViewItem option;
+      option.rect = image.rect();
+      shade->view()->itemDelegate()->paint(&painter, option, shade->model()->index(3, 0));
+      painter.end();
+      swatch = image.pixel(3, 3);
+    });
+    EXPECT_EQ(swatch, qRgb(178, 178, 178));
+  }
 }
 
 TEST_F(WatermarkFontDlgTest, IndexOutsideItsListLeavesNoSelectionAndOkReturnsMinusOne) {

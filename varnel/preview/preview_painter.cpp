@@ -39,9 +39,15 @@ QFont MakeFont(const FontOp& op, QStringDecoder& decoder) {
   font.setItalic(op.italic);
   if (op.height > 0) {
     // A positive height is the character-cell height (ascent + descent), Qt's
-    // pixel size is the em height: scale by the face's own proportion.
+    // pixel size is the em height: scale by the face's own proportion. The
+    // cell is that of the face itself (a merged font's height is its first
+    // face's), so it is measured without the fallback faces that merging
+    // would look up for a size never drawn.
+    QFont measured = font;
+    measured.setPixelSize(op.height);
+    measured.setStyleStrategy(QFont::NoFontMerging);
+    const qreal cell = QFontMetricsF(measured).height();
     font.setPixelSize(op.height);
-    const qreal cell = QFontMetricsF(font).height();
     if (cell > 0) font.setPixelSize(std::max(1, qRound(op.height * op.height / cell)));
   } else if (op.height < 0) {
     font.setPixelSize(-op.height);  // a negative height is the em height
@@ -51,6 +57,9 @@ QFont MakeFont(const FontOp& op, QStringDecoder& decoder) {
 }
 
 struct SlotFont {
+  // Made when the slot first draws text: a loaded slot that no cell shows
+  // needs no font.
+  std::optional<FontOp> op;
   std::optional<QFont> font;
   qreal escapementDegrees = 0;
   // The slot's text as last laid out, to lay it out once per paint.
@@ -108,7 +117,7 @@ class Player {
     if (op.slot < 0 || op.slot >= kSlots) return;
     SlotFont& f = fonts_[op.slot];
     f = SlotFont{};
-    f.font = MakeFont(op, decoder_);
+    f.op = op;
     f.escapementDegrees = op.escapement / 10.0;
   }
 
@@ -117,6 +126,7 @@ class Player {
     const QRect clip = ToQRect(op.clip) & client_;
     if (clip.isEmpty() || op.text.empty()) return;
     SlotFont& f = fonts_[op.slot];
+    if (f.op && !f.font) f.font = MakeFont(*f.op, decoder_);
     const QFont font = f.font ? *f.font : defaultFont_;
     if (!f.cached || f.bytes != op.text) {
       f.bytes = op.text;
@@ -160,6 +170,11 @@ class Player {
 };
 
 }  // namespace
+
+QFont ScreenFont(const FontOp& op) {
+  QStringDecoder decoder("windows-949", QStringDecoder::Flag::Stateless);
+  return MakeFont(op, decoder);
+}
 
 void PlayDrawOps(QPainter& painter, const std::vector<DrawOp>& ops, const QRect& client) {
   painter.save();

@@ -39,13 +39,14 @@ settings::WatermarkSettings SettingsFrom(const std::string& name, const Watermar
 void FillLibrary(const std::string& path, LibraryNames& names, WatermarkTable& rows) {
   const std::vector<settings::WatermarkSettings> library = settings::ReadLibrary(path);
   names.Reset();
-  names.Append(kNoneItem);
+  std::vector<std::string> all{kNoneItem};
   int position = 0;
   for (const settings::WatermarkSettings& w : library) {
     if (position + 1 >= kLibraryPositions) break;
-    names.Append(w.MSG);
+    all.push_back(w.MSG);
     rows[++position] = RowFrom(w);
   }
+  names.AppendAll(all);
 }
 
 TabChoice LayTabOver(const std::string& path, int tab, int lastPosition, WatermarkTable& rows) {

@@ -48,6 +48,10 @@ class LibraryNames {
   virtual ~LibraryNames() = default;
   virtual void Reset() = 0;
   virtual void Append(const std::string& name) = 0;
+  // Append for each name in turn; a list control can take them in one go.
+  virtual void AppendAll(const std::vector<std::string>& names) {
+    for (const std::string& name : names) Append(name);
+  }
   virtual int Count() const = 0;                       // positions, "<None>" included
   virtual std::string NameAt(int position) const = 0;  // "" outside 0..Count()-1
 };

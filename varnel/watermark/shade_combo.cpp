@@ -54,10 +54,16 @@ CShadeCombo::CShadeCombo() : dlg::ComboBox(nullptr, false, false) {
     const auto grey = static_cast<std::uint8_t>(255 * (10 - i) / 10);
     m_colors.push_back(preview::Rgb(grey, grey, grey));
   }
-  setItemDelegate(new ItemDelegate(this));
 }
 
 void CShadeCombo::PreSubclassWindow() {
+  // The open list (its view and the delegate that draws the items) is made
+  // for the first run only: the pages hold a font dialog each and most never
+  // open one.
+  if (!m_itemDelegate) {
+    m_itemDelegate = new ItemDelegate(this);
+    setItemDelegate(m_itemDelegate);
+  }
   ResetContent();
   for (std::size_t i = 0; i < m_colors.size(); ++i) AddString("");
   SetCurSel(2);

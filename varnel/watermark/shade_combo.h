@@ -23,7 +23,8 @@ class CShadeCombo : public dlg::ComboBox {
   CShadeCombo();
 
   // Run when the dialog binds the control: one empty item per colour, item 2
-  // selected. The window is new in each run, so the items are made anew.
+  // selected. The window is new in each run, so the items are made anew; the
+  // first run also gives the open list its item drawing.
   void PreSubclassWindow();
   // Draws item `index` into `itemRect`: swatch inset by 2, a focus rectangle
   // when `selected`, "<i*10>%" centred (white from index 5 on), a black frame.
@@ -38,6 +39,7 @@ class CShadeCombo : public dlg::ComboBox {
 
  private:
   class ItemDelegate;
+  ItemDelegate* m_itemDelegate = nullptr;  // owned by the combo, once made
 };
 
 // The exchange's binding step for the shade combo: the first time in a run,

@@ -84,6 +84,7 @@ class CWatermarkPage::ListNames : public watermark::LibraryNames {
   explicit ListNames(dlg::ListBox& list) : m_list(list) {}
   void Reset() override { m_list.ResetContent(); }
   void Append(const std::string& name) override { m_list.AddString(name); }
+  void AppendAll(const std::vector<std::string>& names) override { m_list.AddStrings(names); }
   int Count() const override { return m_list.GetCount(); }
   std::string NameAt(int position) const override { return m_list.GetText(position); }
 
