@@ -272,11 +272,11 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
   if (qobject_cast<TabControl*>(w)) return new TabControlAccessible(w);
   if (qobject_cast<Dialog*>(w))
     return new ContainerAccessible(w, w->isWindow() ? QAccessible::Dialog : QAccessible::Pane);
-  // The rest only for the controls of the layer's dialogs.
-  if (!qobject_cast<Dialog*>(w->parentWidget())) return nullptr;
   if (qobject_cast<UpDown*>(w)) return new UpDownAccessible(w);
-  if (qobject_cast<ComboBox*>(w)) return new ComboAccessible(w);
-  if (qobject_cast<QRadioButton*>(w)) return new RadioAccessible(w);
+  if (qobject_cast<ComboBox*>(w)) return new ComboAccessible(w);  // also before it is placed
+  // Qt's own radio buttons only where the layer made them.
+  if (qobject_cast<QRadioButton*>(w) && qobject_cast<Dialog*>(w->parentWidget()))
+    return new RadioAccessible(w);
   return nullptr;
 }
 
@@ -330,7 +330,10 @@ void ExposeToAssistiveTechnology(QWidget* dialog) {
   for (QObject* o : dialog->children()) {
     auto* w = qobject_cast<QWidget*>(o);
     if (w && NamedByLabel(w)) w->setAccessibleName(LabelText(w));
+    // Window texts never shown: a tab control's, an icon's resource name.
     if (qobject_cast<TabControl*>(w)) w->setAccessibleName(QString());
+    if (auto* l = qobject_cast<QLabel*>(w); l && l->text().isEmpty())
+      w->setAccessibleName(QString());
   }
 }
 
