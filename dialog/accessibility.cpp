@@ -266,6 +266,15 @@ class TabControlAccessible : public ContainerAccessible {
   }
 };
 
+// The first of Qt's own classes among the widget's classes.
+QByteArray NearestQtClass(const QWidget* w) {
+  for (const QMetaObject* m = w->metaObject(); m; m = m->superClass()) {
+    const QByteArray name = m->className();
+    if (name.startsWith('Q') && !name.contains("::")) return name;
+  }
+  return {};
+}
+
 QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
   if (!object || !object->isWidgetType()) return nullptr;
   auto* w = static_cast<QWidget*>(object);
@@ -274,6 +283,10 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
     return new ContainerAccessible(w, w->isWindow() ? QAccessible::Dialog : QAccessible::Pane);
   if (qobject_cast<UpDown*>(w)) return new UpDownAccessible(w);
   if (qobject_cast<ComboBox*>(w)) return new ComboAccessible(w);  // also before it is placed
+  // A control that draws itself on a plain frame in place of a static (the
+  // preview) is a picture, not a window frame as Qt reports a QFrame.
+  if (qobject_cast<Dialog*>(w->parentWidget()) && NearestQtClass(w) == "QFrame")
+    return new QAccessibleWidget(w, QAccessible::Graphic);
   // Qt's own radio buttons only where the layer made them.
   if (qobject_cast<QRadioButton*>(w) && qobject_cast<Dialog*>(w->parentWidget()))
     return new RadioAccessible(w);

@@ -116,7 +116,7 @@ std::vector<pid_t> Descendants(pid_t pid) {
 const std::vector<Node> kMainDialog = {
     {"radio button", "수직방향"},  // 1008
     {"radio button", "수평방향"},  // 1009
-    {"frame", ""},                 // 1006, the preview
+    {"image", ""},                 // 1006, the preview
     {"page tab list", ""},         // 1000: its window text "Tab1" is never shown
     {"push button", "설정"},       // 1022
     {"push button", "해제"},       // 1024
