@@ -85,6 +85,35 @@ QStyle* ButtonStyle() {
   return style;
 }
 
+// A closed combo laid out as the platform's: a two-pixel edge and a narrow
+// drop-down button, which leaves the field the room the templates drew for
+// their texts (the style's own button and padding leave a 21-unit combo none).
+class ComboMetricsStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  static constexpr int kEdge = 2;
+  static constexpr int kButton = 12;
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                       const QWidget* widget) const override {
+    if (control == CC_ComboBox && (sub == SC_ComboBoxArrow || sub == SC_ComboBoxEditField)) {
+      const QRect r = option->rect.adjusted(kEdge, kEdge, -kEdge, -kEdge);
+      const QRect button(r.right() - kButton + 1, r.top(), kButton, r.height());
+      const QRect field(r.left() + 1, r.top(), r.width() - kButton - 2, r.height());
+      return visualRect(option->direction, option->rect, sub == SC_ComboBoxArrow ? button : field);
+    }
+    return QProxyStyle::subControlRect(control, option, sub, widget);
+  }
+};
+
+QStyle* ComboStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new ComboMetricsStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(qApp);  // lives as long as the application
+  }
+  return style;
+}
+
 int IndicatorRoom(const QWidget* w, bool radio) {
   const QStyle* s = w->style();
   return radio ? s->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
@@ -223,8 +252,12 @@ QWidget* CreateControl(const ControlTemplate& c, QWidget* parent, const QFont& f
       w = CreateStatic(c, parent, text);
       // One line of text in a one-line static: narrow it rather than wrap it away.
       const QString shown = static_cast<QLabel*>(w)->text();
-      if (rect.height() < 2 * fontPixelSize && !shown.contains(u'\n'))
+      if (rect.height() < 2 * fontPixelSize && !shown.contains(u'\n')) {
         FitText(w, font, shown, rect.width());
+        // At least one line of its font high: the stand-in fonts reach lower
+        // than the originals, and a scaled screen cut their descenders.
+        rect.setHeight(std::max(rect.height(), QFontMetrics(w->font()).height()));
+      }
       break;
     }
     case Kind::Icon: {
@@ -248,6 +281,17 @@ QWidget* CreateControl(const ControlTemplate& c, QWidget* parent, const QFont& f
       const int itemHeight = std::max(1, fontPixelSize + 2);
       combo->setMaxVisibleItems(std::max(1, (rect.height() - closed) / itemHeight));
       rect.setHeight(closed);
+      combo->setStyle(ComboStyle());
+      // Its widest item narrowed, as other texts are, to fit the closed field.
+      QString widest;
+      for (int i = 0; i < combo->count(); ++i) {
+        const QString item = combo->itemText(i);
+        if (QFontMetrics(font).horizontalAdvance(item) >
+            QFontMetrics(font).horizontalAdvance(widest))
+          widest = item;
+      }
+      FitText(combo, font, widest,
+              rect.width() - 2 * ComboMetricsStyle::kEdge - ComboMetricsStyle::kButton - 4);
       w = combo;
       break;
     }

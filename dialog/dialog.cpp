@@ -1,5 +1,7 @@
 #include "dialog.h"
 
+#include "accessibility.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -96,6 +98,7 @@ void Dialog::FocusFirstTabStop() {
 }
 
 void Dialog::BuildControls() {
+  InstallAccessibleInterfaces();
   int group = 0;
   const std::vector<ControlTemplate>& controls = m_template->controls;
   for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -114,6 +117,7 @@ void Dialog::BuildControls() {
   // Of overlapping siblings the earlier template control lies on top.
   for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) it->widget->raise();
   for (const Control& c : m_controls) WireControl(c.id, c.widget);
+  ExposeToAssistiveTechnology(this);
 }
 
 void Dialog::SetupRadioGroups() {

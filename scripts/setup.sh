@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in deps/debian-packages.txt that are
-# missing. Works as root and, through sudo, for a normal user.
+# Installs the missing Debian packages of the given lists:
+#   scripts/setup.sh [LIST...]   (default: deps/debian-packages.txt)
+# Works as root and, through sudo, for a normal user.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-mapfile -t wanted < <(grep -v '^\s*#' "$here/deps/debian-packages.txt" | awk 'NF {print $1}')
+[ $# -gt 0 ] || set -- "$here/deps/debian-packages.txt"
+wanted=()
+for list in "$@"; do
+  mapfile -t -O "${#wanted[@]}" wanted < <(grep -v '^\s*#' "$list" | awk 'NF {print $1}')
+done
 missing=()
 for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

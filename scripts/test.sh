@@ -5,7 +5,7 @@
 # Exits non-zero when anything failed.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/setup.sh" || exit 1
+"$here/scripts/setup.sh" "$here/deps/debian-packages.txt" "$here/deps/debian-test-packages.txt" || exit 1
 
 jobs=$(nproc)
 status=0

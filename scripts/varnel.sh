@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the printer wizard.
+# Installs what building and running varnel needs when it is missing, builds
+# the program alone (no tests, benchmarks or Windows builds) and starts it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/setup.sh"
-"$here/scripts/build.sh" "$here/build"
-exec "$here/build/bin/varnel" "$@"
+"$here/scripts/setup.sh" "$here/deps/debian-packages.txt"
+dir=$here/build-varnel
+cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVARNEL_BUILD_TESTS=OFF -DVARNEL_BUILD_BENCH=OFF >/dev/null
+cmake --build "$dir" --target varnel
+exec "$dir/bin/varnel" "$@"

@@ -169,7 +169,7 @@ TEST(DialogBuild, ControlsSitAtTheirPixelRectanglesWithIdsAndTexts) {
   };
   const Row rows[] = {
       {1008, QRect(237, 32, 65, 15), "수직방향"},  {1009, PixelRect(249, 21, 43, 10), "수평방향"},
-      {1006, QRect(203, 48, 266, 207), ""},        {1000, QRect(11, 11, 474, 335), "Tab1"},
+      {1006, QRect(203, 48, 266, 207), ""},        {1000, QRect(11, 11, 474, 335), ""},
       {1022, PixelRect(118, 242, 57, 14), "설정"},
   };
   for (const Row& r : rows) {

@@ -107,7 +107,7 @@ class EndToEnd : public ::testing::Test {
       std::string path;
       ASSERT_EQ(RunBounded({"sh", "-c", std::string("command -v ") + tool}, {}, &path), 0)
           << At() << tool
-          << " is not installed; install deps/debian-packages.txt (scripts/setup.sh)";
+          << " is not installed; install deps/debian-test-packages.txt (scripts/setup.sh)";
     }
 
     Step("start Xvfb and openbox");

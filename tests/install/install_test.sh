@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
-# install_test.sh MODE BUILD_DIR PROBE
+# install_test.sh MODE BUILD_DIR PROBE SOURCE_DIR
 #   tree:    cmake --install into a scratch prefix; checks the files, the
 #            desktop entry and the metainfo, and where the installed program
 #            keeps its settings for an unprivileged user.
-#   package: cpack -G DEB, the package's Depends, and its files after dpkg -x.
+#   package: the Debian package as scripts/package.sh builds it: its control
+#            data, lintian, stripped programs; installed with dpkg into a
+#            scratch root, run on a private display as an unprivileged user and
+#            as root (the settings file lands in the per-user folder both
+#            times), then purged, which must leave nothing of the package's.
+# Exits 77 (skipped) where a step needs root and the test is not root.
 set -euo pipefail
 mode=$1
 build=$2
 probe=${3:-}
+source_dir=${4:-}
 scratch=$(mktemp -d /tmp/varnel-install-XXXXXX)
 chmod 0755 "$scratch"
-pids=()
+pids=()  # every process this script starts in the background
 cleanup() {
   for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -27,6 +34,7 @@ check_files() {
   for p in varnel quorbit; do
     if [ -x "$root/bin/$p" ] && [ -f "$root/bin/$p" ]; then ok "bin/$p"; else fail "bin/$p missing"; fi
   done
+  [ -f "$root/share/man/man1/varnel.1.gz" ] && ok "manual page" || fail "share/man/man1/varnel.1.gz missing"
   local desktop=$root/share/applications/varnel.desktop
   if [ -f "$desktop" ]; then
     for key in 'Name' 'Name\[ko\]' 'Comment' 'Comment\[ko\]'; do
@@ -99,6 +107,33 @@ as_nobody() {
   "${nobody[@]}"
 }
 
+# start_as UID LOG ENV... -- PROGRAM...: starts PROGRAM in the background as
+# UID with a clean environment; its process id (setpriv and env exec it, so it
+# is the program's own) goes to $started and to the list that cleanup ends.
+# Started here and not through "as_nobody ... &", whose $! would be a subshell
+# that leaves the program running when it is killed.
+start_as() {
+  local uid=$1 log=$2
+  shift 2
+  local envs=()
+  while [ "$1" != -- ]; do envs+=("$1"); shift; done
+  shift
+  setpriv --reuid="$uid" --regid="$uid" --clear-groups \
+    env -i PATH=/usr/bin:/bin "${envs[@]}" "$@" >"$log" 2>&1 &
+  started=$!
+  pids+=("$started")
+}
+
+# ended PID SECONDS: waits until PID has ended, at most SECONDS; true if it has.
+ended() {
+  local i
+  for ((i = 0; i < $2 * 10; i++)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # expected_name PROGRAM: the settings file name of a program: the last three
 # characters of its path dropped, "ini" appended.
 expected_name() {
@@ -159,13 +194,9 @@ tree() {
   # has no option to end and saves only when its window closes, so it is
   # stopped with SIGTERM once that folder is there.
   local cfg=$user/home/cfg3
-  # Started directly, not through a function: a function in the background is
-  # a subshell, and $! would be that subshell rather than the program.
-  nobody_command HOME="$user/home" XDG_CONFIG_HOME="$cfg" XDG_RUNTIME_DIR="$user/runtime" \
-    -- "$prefix/bin/varnel"
-  "${nobody[@]}" >"$scratch/varnel.log" 2>&1 &
-  local pid=$!
-  pids+=("$pid")
+  start_as 65534 "$scratch/varnel.log" QT_QPA_PLATFORM=offscreen HOME="$user/home" \
+    XDG_CONFIG_HOME="$cfg" XDG_RUNTIME_DIR="$user/runtime" -- "$prefix/bin/varnel"
+  local pid=$started
   local waited=0
   while [ ! -d "$cfg/varnel" ] && kill -0 "$pid" 2>/dev/null && [ $waited -lt 600 ]; do
     sleep 0.1
@@ -196,13 +227,77 @@ tree() {
     fail "something was written beside the installed program: $(ls -A "$prefix/bin")"
 }
 
+# start_display: a private X display with a window manager (for Alt+F4) that
+# every user may reach; sets $display.
+start_display() {
+  mkdir -p "$scratch/wm"
+  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 \
+    3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+  pids+=("$!")
+  local i
+  for ((i = 0; i < 150; i++)); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.1
+  done
+  display=:$(tr -d '\n' <"$scratch/display")
+  [ "$display" != : ] || { fail "Xvfb reported no display: $(cat "$scratch/xvfb.log")"; return 1; }
+  HOME=$scratch/wm DISPLAY=$display openbox --sm-disable --startup "touch $scratch/wm/ready" \
+    >"$scratch/openbox.log" 2>&1 &
+  pids+=("$!")
+  for ((i = 0; i < 150; i++)); do
+    [ -e "$scratch/wm/ready" ] && return 0
+    sleep 0.1
+  done
+  fail "openbox did not start: $(cat "$scratch/openbox.log")"
+  return 1
+}
+
+# run_installed WHO UID HOME_DIR EXPECTED ENV...: starts the installed varnel as
+# UID on the private display, closes its window with Alt+F4 as a user would,
+# and checks that it ended by itself and wrote its settings to EXPECTED.
+run_installed() {
+  local who=$1 uid=$2 home=$3 expected=$4
+  shift 4
+  local runtime=$scratch/runtime-$uid
+  mkdir -p "$home" "$runtime"
+  chown "$uid:$uid" "$home" "$runtime"
+  chmod 0700 "$runtime"
+  start_as "$uid" "$scratch/varnel-$who.log" DISPLAY="$display" HOME="$home" \
+    XDG_RUNTIME_DIR="$runtime" "$@" -- "$root/usr/bin/varnel"
+  local pid=$started window
+  window=$(DISPLAY=$display timeout 30 xdotool search --sync --onlyvisible --pid "$pid" \
+    2>/dev/null | head -n1) || true
+  if [ -z "$window" ]; then
+    fail "$who: no varnel window: $(cat "$scratch/varnel-$who.log")"
+    return
+  fi
+  DISPLAY=$display xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+  if ended "$pid" 15; then
+    local rc=0
+    wait "$pid" || rc=$?
+    [ "$rc" = 0 ] && ok "$who: varnel ended on Alt+F4" || fail "$who: varnel exited with $rc"
+  else
+    fail "$who: varnel still runs 15 s after Alt+F4"
+    return
+  fi
+  if grep -q '^\[LAYOUT\]' "$expected" 2>/dev/null; then
+    ok "$who: settings written to $expected"
+    [ "$(stat -c %u "$expected")" = "$uid" ] || fail "$who: $expected is not owned by $uid"
+  else
+    fail "$who: no settings file at $expected; found: $(find "$scratch" -name varini)"
+  fi
+}
+
 package() {
+  if [ "$(id -u)" != 0 ]; then
+    echo "note: not root; dpkg cannot install into a scratch root"
+    exit 77
+  fi
   local out=$scratch/pkg
-  mkdir -p "$out"
-  (cd "$build" && cpack -G DEB -B "$out" >"$scratch/cpack.log" 2>&1) ||
-    { cat "$scratch/cpack.log"; fail "cpack -G DEB"; return; }
+  "$source_dir/scripts/package.sh" "$out" "$build/package-build" >"$scratch/package.log" 2>&1 ||
+    { cat "$scratch/package.log"; fail "scripts/package.sh"; return; }
   local deb
-  deb=$(ls "$out"/*.deb 2>/dev/null | head -n1)
+  deb=$(ls "$out"/varnel_*.deb 2>/dev/null | head -n1)
   [ -n "$deb" ] || { fail "no .deb made"; return; }
   ok "package $(basename "$deb")"
   local info depends
@@ -218,13 +313,67 @@ package() {
   done
   printf '%s\n' "$info" | grep -q '^ Package: varnel$' || fail "package name is not varnel"
   printf '%s\n' "$info" | grep -q '^ Architecture: ' || fail "no Architecture"
-  local root=$scratch/root
-  dpkg -x "$deb" "$root"
-  check_files "$root/usr"
-  # Nothing outside /usr, no build paths.
+  # A long description: at least three lines after the synopsis.
+  local long
+  long=$(printf '%s\n' "$info" | sed -n '/^ Description:/,/^ [A-Z][A-Za-z-]*:/p' | grep -c '^  ')
+  [ "$long" -ge 3 ] && ok "long description" || fail "the description has no long part"
+
+  # lintian: no errors; warnings only those explained in the developer notes.
+  if command -v lintian >/dev/null; then
+    local tags unexplained
+    tags=$(lintian --pedantic "$deb" 2>/dev/null || true)
+    echo "$tags"
+    unexplained=$(printf '%s\n' "$tags" | grep -E '^[EW]: ' | grep -v -F 'W: varnel: no-manual-page [usr/bin/quorbit]' || true)
+    [ -z "$unexplained" ] && ok "lintian" || fail "lintian: $unexplained"
+  else
+    fail "lintian is not installed (deps/debian-test-packages.txt)"
+  fi
+
+  local x=$scratch/extracted
+  dpkg -x "$deb" "$x"
+  check_files "$x/usr"
   local stray
-  stray=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
+  stray=$(cd "$x" && find . -mindepth 1 -maxdepth 1 ! -name usr)
   [ -z "$stray" ] || fail "package holds files outside /usr: $stray"
+  for f in copyright changelog.Debian.gz; do
+    [ -s "$x/usr/share/doc/varnel/$f" ] && ok "doc $f" || fail "usr/share/doc/varnel/$f missing"
+  done
+  for p in varnel quorbit; do
+    if readelf -S "$x/usr/bin/$p" | grep -q -E '\.(symtab|debug_)'; then
+      fail "bin/$p is not stripped"
+    else
+      ok "bin/$p stripped"
+    fi
+  done
+
+  # Installed into a scratch root by dpkg itself (the system's libraries are
+  # not in that root, hence --force-depends).
+  root=$scratch/root
+  mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/log"
+  touch "$root/var/lib/dpkg/status"
+  dpkg --root="$root" --force-depends -i "$deb" >"$scratch/dpkg.log" 2>&1 ||
+    { cat "$scratch/dpkg.log"; fail "dpkg -i"; return; }
+  ok "dpkg -i into a scratch root"
+
+  start_display || return
+  mkdir -p "$scratch/users"
+  chmod 0755 "$scratch/users"
+  run_installed user 65534 "$scratch/users/user" "$scratch/users/user/cfg/varnel/varini" \
+    XDG_CONFIG_HOME="$scratch/users/user/cfg"
+  run_installed root 0 "$scratch/users/root" "$scratch/users/root/.config/varnel/varini"
+
+  # Nothing but the package's own files under the root.
+  local owned unowned
+  owned=$(dpkg --root="$root" -L varnel | sed "s|^|$root|" | sort)
+  unowned=$(find "$root" -path "$root/var" -prune -o -print | sort | comm -23 - <(printf '%s\n' "$root" $owned | sort))
+  [ -z "$unowned" ] && ok "nothing written beside the installed program" ||
+    fail "files the package does not own: $unowned"
+
+  dpkg --root="$root" --purge varnel >>"$scratch/dpkg.log" 2>&1 ||
+    { cat "$scratch/dpkg.log"; fail "dpkg --purge"; return; }
+  local left
+  left=$(cd "$root" && find . -mindepth 1 -path ./var -prune -o -print)
+  [ -z "$left" ] && ok "purge leaves nothing of the package's" || fail "left after purge: $left"
 }
 
 "$mode"

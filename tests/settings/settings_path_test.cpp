@@ -107,6 +107,35 @@ TEST(SettingsFilePath, BareNamesRelativePathsAndThePerUserFallback) {
   (void)exe;
 }
 
+// The packaged build: the per-user folder even where the program's folder may be
+// written or already holds a file, so that root never writes into /usr/bin.
+TEST(PerUserSettingsFilePath, AlwaysThePerUserFolderNeverBesideTheProgram) {
+  struct Row {
+    const char* what;
+    const char* argv0;
+    PathProbe probe;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {"writable program folder (root)", "/usr/bin/varnel", FakeProbe({}, {"/usr/bin"}),
+       "/home/ana/.config/varnel/varini"},
+      {"a file beside the program is not read", "/usr/bin/varnel",
+       FakeProbe({"/usr/bin/varini"}, {"/usr/bin"}), "/home/ana/.config/varnel/varini"},
+      {"absolute XDG_CONFIG_HOME", "varnel", FakeProbe({}, {}, "/home/ana/.cfg"),
+       "/home/ana/.cfg/varnel/varini"},
+      {"relative XDG_CONFIG_HOME ignored", "varnel", FakeProbe({}, {}, "cfg"),
+       "/home/ana/.config/varnel/varini"},
+      {"the rule's file name", "/usr/bin/varnel.exe", FakeProbe({}, {}),
+       "/home/ana/.config/varnel/varnel.ini"},
+      {"no home at all: the rule's path", "/usr/bin/varnel", FakeProbe({}, {}, "", ""),
+       "/usr/bin/varini"},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(settings::PerUserSettingsFilePath(r.argv0, "/usr/bin/varnel", r.probe), r.expected)
+        << r.what;
+  }
+}
+
 TEST(SettingsFilePath, WithoutCwdARelativePathStaysRelative) {
   PathProbe p = FakeProbe({}, {"."});
   p.cwd.clear();

@@ -136,6 +136,20 @@ PathProbe ProcessPathProbe() {
   return probe;
 }
 
+namespace {
+// $XDG_CONFIG_HOME/varnel when that is absolute, else $HOME/.config/varnel;
+// "" when neither is known.
+std::string PerUserFolder(const PathProbe& probe) {
+  if (!probe.getenv) return {};
+  std::string config = probe.getenv("XDG_CONFIG_HOME");
+  if (config.empty() || config.front() != '/') {
+    const std::string home = probe.getenv("HOME");
+    config = home.empty() ? std::string() : JoinPath(home, ".config");
+  }
+  return config.empty() ? std::string() : JoinPath(config, "varnel");
+}
+}  // namespace
+
 std::string SettingsFilePath(std::string_view argv0, std::string_view exe_path,
                              const PathProbe& probe, bool* used_fallback) {
   if (used_fallback) *used_fallback = false;
@@ -150,18 +164,29 @@ std::string SettingsFilePath(std::string_view argv0, std::string_view exe_path,
   }
   const bool exists = probe.file_exists && probe.file_exists(p);
   const bool writable = !probe.folder_writable || probe.folder_writable(FolderOf(p));
-  if (!exists && !writable && probe.getenv) {
-    std::string config = probe.getenv("XDG_CONFIG_HOME");
-    if (config.empty() || config.front() != '/') {
-      std::string home = probe.getenv("HOME");
-      config = home.empty() ? std::string() : JoinPath(home, ".config");
-    }
-    if (!config.empty()) {
-      p = JoinPath(JoinPath(config, "varnel"), BaseName(p));
+  if (!exists && !writable) {
+    const std::string folder = PerUserFolder(probe);
+    if (!folder.empty()) {
+      p = JoinPath(folder, BaseName(p));
       if (used_fallback) *used_fallback = true;
     }
   }
   return p;
+}
+
+std::string PerUserSettingsFilePath(std::string_view argv0, std::string_view exe_path,
+                                    const PathProbe& probe) {
+  const std::string folder = PerUserFolder(probe);
+  if (folder.empty()) return SettingsFilePath(argv0, exe_path, probe);
+  return JoinPath(folder, BaseName(SettingsPathRule(argv0, exe_path)));
+}
+
+bool PackagedBuild() {
+#ifdef VARNEL_PACKAGED
+  return true;
+#else
+  return false;
+#endif
 }
 
 namespace {
@@ -188,9 +213,16 @@ std::string SettingsFilePath() {
     char buf[4096];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n > 0) exe.assign(buf, static_cast<std::size_t>(n));
-    bool fallback = false;
-    std::string p = SettingsFilePath(argv0, exe, ProcessPathProbe(), &fallback);
-    if (fallback) MakeFolders(FolderOf(p));
+    const PathProbe probe = ProcessPathProbe();
+    bool per_user = false;
+    std::string p;
+    if (PackagedBuild()) {
+      p = PerUserSettingsFilePath(argv0, exe, probe);
+      per_user = !PerUserFolder(probe).empty();
+    } else {
+      p = SettingsFilePath(argv0, exe, probe, &per_user);
+    }
+    if (per_user) MakeFolders(FolderOf(p));
     return p;
   }();
   return path;

@@ -51,10 +51,22 @@ PathProbe ProcessPathProbe();
 std::string SettingsFilePath(std::string_view argv0, std::string_view exe_path,
                              const PathProbe& probe, bool* used_fallback = nullptr);
 
+// The packaged build's place: the rule's file name, always in
+// $XDG_CONFIG_HOME/varnel (when set and absolute), else in $HOME/.config/varnel;
+// a file beside the program is never looked at. Without either variable the
+// rule's path of SettingsFilePath above is kept.
+std::string PerUserSettingsFilePath(std::string_view argv0, std::string_view exe_path,
+                                    const PathProbe& probe);
+
+// Whether this build keeps its settings in the per-user folder always (the
+// packaged build, CMake option VARNEL_PACKAGED) instead of beside the program.
+bool PackagedBuild();
+
 // The path of this process, resolved once at the first call (argv[0] from
 // /proc/self/cmdline, the executable from /proc/self/exe, ProcessPathProbe);
-// every later call returns the same string. When the per-user fallback
-// applies, its folder is created (mode 0700) if missing.
+// every later call returns the same string. PerUserSettingsFilePath in a
+// packaged build, else SettingsFilePath; whenever the per-user folder is
+// chosen it is created (mode 0700) if missing.
 std::string SettingsFilePath();
 
 // Makes every later SettingsFilePath() return `path` (tests give each case a

@@ -65,7 +65,9 @@ void CShadeCombo::PreSubclassWindow() {
     setItemDelegate(m_itemDelegate);
   }
   ResetContent();
-  for (std::size_t i = 0; i < m_colors.size(); ++i) AddString("");
+  // Drawn without a string (DrawItem); assistive tools hear the percentage it shows.
+  for (std::size_t i = 0; i < m_colors.size(); ++i)
+    setItemData(AddString(""), QString::asprintf("%d%%", int(i) * 10), Qt::AccessibleTextRole);
   SetCurSel(2);
 }
 

@@ -1,0 +1,419 @@
+// What a screen reader sees of varnel: the built program on a private display
+// with a private session bus and accessibility bus, walked through AT-SPI (as
+// an assistive tool does) and compared with a table of the role and name of
+// every control the user can see, dialog by dialog. The dialogs are opened
+// with real clicks.
+#include <atspi/atspi.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <QString>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/template_points.h"
+#include "e2e/x_session.h"
+#include "res/resource_ids.h"
+
+#ifndef VARNEL_PROGRAM
+#error "VARNEL_PROGRAM must name the built varnel"
+#endif
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace varnel::e2e;
+
+namespace {
+
+// One control as AT-SPI reports it.
+struct Node {
+  std::string role;
+  std::string name;
+  bool operator==(const Node&) const = default;
+};
+
+void PrintTo(const Node& n, std::ostream* out) {
+  *out << n.role << " \"" << n.name << "\"";
+}
+
+std::string Describe(const std::vector<Node>& nodes) {
+  std::ostringstream out;
+  for (const Node& n : nodes) out << "  " << n.role << " \"" << n.name << "\"\n";
+  return out.str();
+}
+
+std::string Take(gchar* s) {
+  std::string r = s ? s : "";
+  g_free(s);
+  return r;
+}
+
+Node Read(AtspiAccessible* a) {
+  return {Take(atspi_accessible_get_role_name(a, nullptr)),
+          Take(atspi_accessible_get_name(a, nullptr))};
+}
+
+// The children of `a`, each with a reference the caller drops (Unref).
+std::vector<AtspiAccessible*> Children(AtspiAccessible* a) {
+  std::vector<AtspiAccessible*> out;
+  const int n = atspi_accessible_get_child_count(a, nullptr);
+  for (int i = 0; i < n; ++i) {
+    if (AtspiAccessible* c = atspi_accessible_get_child_at_index(a, i, nullptr)) out.push_back(c);
+  }
+  return out;
+}
+void Unref(const std::vector<AtspiAccessible*>& v) {
+  for (AtspiAccessible* a : v) g_object_unref(a);
+}
+
+// The children of `a` in template order: the dialog layer stacks the earlier
+// template control on top, which AT-SPI lists last.
+std::vector<Node> ControlsInTemplateOrder(AtspiAccessible* a) {
+  std::vector<AtspiAccessible*> c = Children(a);
+  std::vector<Node> out;
+  for (auto it = c.rbegin(); it != c.rend(); ++it) out.push_back(Read(*it));
+  Unref(c);
+  return out;
+}
+
+// The processes whose parent is `pid`, and theirs (from /proc).
+std::vector<pid_t> Descendants(pid_t pid) {
+  std::vector<pid_t> out{pid};
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    DIR* d = opendir("/proc");
+    if (!d) break;
+    while (dirent* e = readdir(d)) {
+      const pid_t p = static_cast<pid_t>(std::atoi(e->d_name));
+      if (p <= 0) continue;
+      std::ifstream stat("/proc/" + std::string(e->d_name) + "/stat");
+      std::string line;
+      std::getline(stat, line);
+      const auto close = line.rfind(')');
+      if (close == std::string::npos) continue;
+      std::istringstream rest(line.substr(close + 2));
+      char state = 0;
+      pid_t ppid = 0;
+      rest >> state >> ppid;
+      if (ppid == out[i]) out.push_back(p);
+    }
+    closedir(d);
+  }
+  out.erase(out.begin());
+  return out;
+}
+
+// The expected controls of each window, in template order; controls that
+// lie under the preview or are never shown are not there.
+const std::vector<Node> kMainDialog = {
+    {"radio button", "수직방향"},  // 1008
+    {"radio button", "수평방향"},  // 1009
+    {"image", ""},                 // 1006, the preview
+    {"page tab list", ""},         // 1000: its window text "Tab1" is never shown
+    {"push button", "설정"},       // 1022
+    {"push button", "해제"},       // 1024
+    {"push button", "종료"},       // 1025
+    {"push button", "About"},      // 1023; the hidden help button 57670 is not there
+};
+
+const std::vector<Node> kLayoutPage = {
+    {"panel", "분할수"},
+    // 1015, the spare count combo, lies under the preview
+    {"label", "- up"},
+    {"panel", "용지선택"},
+    {"combo box", "용지선택"},  // 1002
+    {"panel", "경계지정"},
+    {"radio button", "없음"},
+    {"radio button", "박스"},
+    {"radio button", "테두리"},
+    {"panel", "선모양"},
+    {"radio button", "실선"},
+    {"radio button", "점선"},
+    {"panel", ""},
+    {"check box", "제본"},
+    {"text", "제본"},         // the binding edit: the check box is its group's title
+    {"spin button", "제본"},  // its up-down; window text "Spin1" never shown
+    {"label", "mm"},
+    {"radio button", "긴쪽 제본"},
+    {"radio button", "짧은쪽 제본"},
+    {"panel", "Watermark 새로만들기 및 삭제"},
+    // 1026 and 1024, the spare check box and combo, lie under the preview
+    {"panel", "프린터 종류"},
+    {"combo box", "프린터 종류"},  // 1021
+    {"label", "WM사용:"},
+    {"check box", "WM1"},
+    {"check box", "WM2"},
+    {"check box", "WM3"},
+    {"check box", "WM4"},
+    {"check box", "WM5"},
+    {"push button", "새로만들기/삭제하기"},
+    {"combo box", "분할수"},  // 1001, pages per sheet
+};
+
+std::vector<Node> WatermarkPage(int page) {
+  std::vector<Node> v = {
+      {"panel", "Watermarks"},
+      {"list", "Watermarks"},
+      {"panel", "각도 지정"},
+      {"slider", "각도 지정"},
+      {"text", "각도 지정"},
+      {"label", "-90"},
+      {"label", "0"},
+      {"label", "+90"},
+      {"panel", "위치 지정"},
+      {"radio button", "중심"},
+      {"radio button", "중심을 기준으로 상대위치"},
+      {"label", "x:"},
+      {"text", "x:"},
+      {"spin button", "x:"},
+      {"label", "y:"},
+      {"text", "y:"},
+      {"spin button", "y:"},
+      {"panel", "Watermark 표시"},
+      {"text", "Watermark 표시"},
+      {"push button", "폰트"},
+      // 1051, the spare check box, lies under the preview
+      {"check box", "첫 쪽만"},
+      {"radio button", "모두 보기"},
+      {"radio button", "WM" + std::to_string(page) + " 보기"},
+  };
+  return v;
+}
+
+const std::vector<Node> kAboutBox = {
+    {"image", ""},  // the icon; its window text "128" is never shown
+    {"label", "Dorrin Halvey 프린터 마법사 1.12"},
+    {"label", "Copyright (C) Dorrin Halvey"},
+    {"push button", "확인"},
+};
+
+const std::vector<Node> kLibraryDialog = {
+    {"panel", "Watermarks"},     {"list", "Watermarks"},         {"text", "Watermark 표시"},
+    {"panel", "Watermark 표시"}, {"push button", "새로 만들기"}, {"push button", "삭제 하기"},
+    {"push button", "종료"},
+};
+
+const std::vector<Node> kFontDialog = {
+    {"push button", "설정"},      {"push button", "취소"},
+    {"combo box", "폰트종류:"},   {"label", "폰트종류:"},
+    {"combo box", "폰트크기:"},   {"label", "폰트크기:"},
+    {"combo box", "음영비율:"},  // the shade combo, drawn without item texts
+    {"label", "음영비율:"},       {"label", "폰트외곽선:"},
+    {"check box", "폰트외곽선:"},  // a check box without a text of its own
+};
+
+class Accessibility : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/varnel-a11y-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    scratch_ = tmpl;
+    fs::create_directories(scratch_ + "/app");
+    fs::create_directories(scratch_ + "/home");
+    ASSERT_TRUE(x_.Start(scratch_ + "/x")) << x_.error();
+
+    // A session bus of our own that activates nothing, then the accessibility
+    // bus launcher on it (which starts the accessibility bus and registry).
+    const std::string bus = scratch_ + "/session-bus";
+    {
+      std::ofstream conf(scratch_ + "/session.conf");
+      conf << "<busconfig><type>session</type><listen>unix:path=" << bus
+           << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+              "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+              "<allow own=\"*\"/></policy></busconfig>\n";
+    }
+    ASSERT_TRUE(session_bus_.Start(
+        {"dbus-daemon", "--nofork", "--config-file=" + scratch_ + "/session.conf"}, {},
+        scratch_ + "/session-bus.log"));
+    for (int i = 0; i < 100 && !fs::exists(bus); ++i) std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(fs::exists(bus)) << ReadFile(scratch_ + "/session-bus.log");
+    bus_address_ = "unix:path=" + bus;
+    EnvChanges env = x_.ClientEnv();
+    env["DBUS_SESSION_BUS_ADDRESS"] = bus_address_;
+    env["HOME"] = scratch_ + "/home";
+    ASSERT_TRUE(launcher_.Start({"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"}, env,
+                                scratch_ + "/at-spi-bus-launcher.log"));
+
+    // varnel from a folder of its own (its settings file goes beside it),
+    // with no printers (a scheduler address where none listens).
+    program_ = scratch_ + "/app/varnel";
+    fs::copy_file(VARNEL_PROGRAM, program_, fs::copy_options::overwrite_existing);
+    // One library entry, chosen on the first watermark tab: its font button is enabled.
+    std::ofstream(scratch_ + "/app/varini") << "[WM1]\r\nMSG=test\r\n[TAB1]\r\nLIST=1\r\n";
+    env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
+    env["QT_QPA_PLATFORM"] = "xcb";
+    env["CUPS_SERVER"] = scratch_ + "/no-cups";
+    env["LPDEST"] = std::nullopt;
+    env["PRINTER"] = std::nullopt;
+    ASSERT_TRUE(varnel_.Start({program_}, env, scratch_ + "/varnel.log", scratch_ + "/app"));
+    main_ = x_.WaitForWindow(varnel_.pid(), "^Dorrin Halvey 프린터 마법사 1\\.12$", 30s);
+    ASSERT_NE(main_, 0u) << ReadFile(scratch_ + "/varnel.log");
+    ASSERT_TRUE(x_.WaitForFocus(main_, 10s));
+
+    // This process as an assistive tool on that bus.
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus_address_.c_str(), 1);
+    setenv("DISPLAY", x_.display().c_str(), 1);
+    unsetenv("AT_SPI_BUS_ADDRESS");
+    ASSERT_EQ(atspi_init(), 0);
+  }
+
+  void TearDown() override {
+    varnel_.Stop();
+    // The launcher's children (the accessibility bus and its registry) end with it.
+    const std::vector<pid_t> helpers =
+        launcher_.pid() > 0 ? Descendants(launcher_.pid()) : std::vector<pid_t>{};
+    launcher_.Stop();
+    for (pid_t p : helpers) kill(p, SIGKILL);
+    session_bus_.Stop();
+    std::error_code ec;
+    fs::remove_all(scratch_, ec);
+  }
+
+  // The top-level window of varnel titled `title`, as AT-SPI sees it;
+  // waits until it appears (nullptr after 15 s). The caller unrefs it.
+  AtspiAccessible* Window(const std::string& title) {
+    for (auto until = Clock::now() + 15s; Clock::now() < until;
+         std::this_thread::sleep_for(100ms)) {
+      while (g_main_context_iteration(nullptr, FALSE)) {
+      }
+      AtspiAccessible* desktop = atspi_get_desktop(0);
+      atspi_accessible_clear_cache(desktop);
+      AtspiAccessible* found = nullptr;
+      std::vector<AtspiAccessible*> apps = Children(desktop);
+      for (AtspiAccessible* app : apps) {
+        if (static_cast<pid_t>(atspi_accessible_get_process_id(app, nullptr)) != varnel_.pid())
+          continue;
+        std::vector<AtspiAccessible*> windows = Children(app);
+        for (AtspiAccessible* w : windows) {
+          if (!found && Read(w).name == title)
+            found = static_cast<AtspiAccessible*>(g_object_ref(w));
+        }
+        Unref(windows);
+      }
+      Unref(apps);
+      g_object_unref(desktop);
+      if (found) return found;
+    }
+    return nullptr;
+  }
+
+  void ExpectControls(AtspiAccessible* container, const std::vector<Node>& expected,
+                      const std::string& what) {
+    const std::vector<Node> got = ControlsInTemplateOrder(container);
+    EXPECT_EQ(got, expected) << what << ": AT-SPI reports\n"
+                             << Describe(got) << "expected\n"
+                             << Describe(expected);
+  }
+
+  std::string scratch_, bus_address_, program_;
+  XSession x_;
+  ChildProcess session_bus_, launcher_, varnel_;
+  unsigned long main_ = 0;
+};
+
+TEST_F(Accessibility, EveryControlHasTheRoleOfItsKindAndTheNameOfItsLabel) {
+  AtspiAccessible* main = Window("Dorrin Halvey 프린터 마법사 1.12");
+  ASSERT_NE(main, nullptr) << "varnel never appeared on the accessibility bus:\n"
+                           << ReadFile(scratch_ + "/varnel.log");
+  EXPECT_EQ(Read(main).role, "dialog");
+  ExpectControls(main, kMainDialog, "main dialog");
+
+  // The tab control: its row of tabs, then the six pages in creation order.
+  std::vector<AtspiAccessible*> mainChildren = Children(main);
+  AtspiAccessible* tab = nullptr;
+  for (AtspiAccessible* c : mainChildren) {
+    if (Read(c) == Node{"page tab list", ""}) tab = c;
+  }
+  ASSERT_NE(tab, nullptr);
+  std::vector<AtspiAccessible*> tabChildren = Children(tab);
+  ASSERT_EQ(tabChildren.size(), 7u) << Describe(ControlsInTemplateOrder(tab));
+  std::vector<Node> tabs;
+  for (AtspiAccessible* t : Children(tabChildren[0])) {
+    tabs.push_back(Read(t));
+    g_object_unref(t);
+  }
+  EXPECT_EQ(std::vector<Node>(tabs.begin(), tabs.begin() + 6),
+            (std::vector<Node>{{"page tab", "Layout"},
+                               {"page tab", "Watermark1"},
+                               {"page tab", "Watermark2"},
+                               {"page tab", "Watermark3"},
+                               {"page tab", "Watermark4"},
+                               {"page tab", "Watermark5"}}));
+  // A page's caption is never shown: pages have no name.
+  for (std::size_t i = 1; i < tabChildren.size(); ++i)
+    EXPECT_EQ(Read(tabChildren[i]), (Node{"panel", ""})) << "page " << i - 1;
+  ExpectControls(tabChildren[1], kLayoutPage, "layout page");
+  for (int page = 1; page <= 5; ++page)
+    ExpectControls(tabChildren[static_cast<std::size_t>(page) + 1], WatermarkPage(page),
+                   "watermark page " + std::to_string(page));
+  Unref(tabChildren);
+  Unref(mainChildren);
+  g_object_unref(main);
+
+  // The about box, opened and closed with the mouse.
+  ASSERT_TRUE(x_.Click(main_, MainPoint(res::wizard::kAbout)));
+  AtspiAccessible* about = Window("Dorrin Halvey 프린터 마법사란?");
+  ASSERT_NE(about, nullptr) << "no about box";
+  ExpectControls(about, kAboutBox, "about box");
+  g_object_unref(about);
+  const unsigned long aboutWindow = x_.WaitForWindow(varnel_.pid(), "마법사란", 10s);
+  ASSERT_NE(aboutWindow, 0u);
+  ASSERT_TRUE(x_.WaitForFocus(aboutWindow, 10s));
+  ASSERT_TRUE(x_.Keys({"Return"}));
+  ASSERT_TRUE(x_.WaitForWindowGone(aboutWindow, varnel_.pid(), 10s));
+
+  // The library dialog, from the layout page's button.
+  ASSERT_TRUE(x_.WaitForFocus(main_, 10s));
+  ASSERT_TRUE(x_.Click(main_, LayoutPagePoint(res::layout::kLibrary)));
+  AtspiAccessible* library = Window("Watermark 새로만들기 및 삭제하기");
+  ASSERT_NE(library, nullptr) << "no library dialog";
+  ExpectControls(library, kLibraryDialog, "library dialog");
+  g_object_unref(library);
+  const unsigned long libraryWindow =
+      x_.WaitForWindow(varnel_.pid(), "^Watermark 새로만들기 및 삭제하기$", 10s);
+  ASSERT_NE(libraryWindow, 0u);
+  ASSERT_TRUE(x_.Click(libraryWindow, LibraryPoint(res::wmlib::kExit)));
+  ASSERT_TRUE(x_.WaitForWindowGone(libraryWindow, varnel_.pid(), 10s));
+
+  // The font dialog, from the first watermark tab; its shade items are named
+  // by the percentage they show.
+  ASSERT_TRUE(x_.WaitForFocus(main_, 10s));
+  ASSERT_TRUE(x_.Click(main_, TabPoint(1)));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(x_.Click(main_, WatermarkPagePoint(1, res::wmpage::kFont)));
+  AtspiAccessible* font = Window("Watermark Font");
+  ASSERT_NE(font, nullptr) << "no font dialog";
+  ExpectControls(font, kFontDialog, "font dialog");
+  std::vector<Node> shades;
+  for (AtspiAccessible* c : Children(font)) {
+    if (Read(c) == Node{"combo box", "음영비율:"}) {
+      std::vector<AtspiAccessible*> list = Children(c);
+      if (!list.empty())
+        for (AtspiAccessible* item : Children(list[0])) {
+          shades.push_back(Read(item));
+          g_object_unref(item);
+        }
+      Unref(list);
+    }
+    g_object_unref(c);
+  }
+  std::vector<Node> percents;
+  for (int i = 0; i <= 10; ++i) percents.push_back({"list item", std::to_string(i * 10) + "%"});
+  EXPECT_EQ(shades, percents);
+  g_object_unref(font);
+  const unsigned long fontWindow = x_.WaitForWindow(varnel_.pid(), "^Watermark Font$", 10s);
+  ASSERT_NE(fontWindow, 0u);
+  ASSERT_TRUE(x_.WaitForFocus(fontWindow, 10s));
+  ASSERT_TRUE(x_.Keys({"Escape"}));
+  ASSERT_TRUE(x_.WaitForWindowGone(fontWindow, varnel_.pid(), 10s));
+}
+
+}  // namespace
