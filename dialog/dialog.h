@@ -190,6 +190,11 @@ class Dialog : public QDialog {
   virtual void OnShowWindow(bool show);
 
   void keyPressEvent(QKeyEvent* event) override;
+  // Tab and Shift+Tab, as the platform's dialog manager moves them: the
+  // tab-stop controls in template order (each group of radio buttons one
+  // stop, entered at its checked button), a shown child page's controls
+  // right after the control that holds the page.
+  bool focusNextPrevChild(bool next) override;
   // No menu of its own (Qt's dialogs would offer "What's This?"): the request
   // goes on to the parent window, as the platform passes it on.
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -217,6 +222,15 @@ class Dialog : public QDialog {
   const Control* FindControl(int id) const;
   // The radio buttons of the group that begins at control `id`, in order.
   std::vector<QAbstractButton*> RadioGroupFrom(int id) const;
+  // Keyboard paths (dialog_navigation.cpp). A tab stop is one control, or
+  // the usable radio buttons of one group.
+  using TabStop = std::vector<QWidget*>;
+  void CollectTabStops(std::vector<TabStop>& stops) const;
+  bool MoveTabFocus(bool next);
+  // An arrow key on a radio button: the next or previous usable radio of its
+  // group, wrapping, focused and (if it was not) checked as by a click.
+  bool MoveInRadioGroup(QAbstractButton* from, bool forward);
+  const Control* ControlOf(const QWidget* widget) const;
 
   const DialogTemplate* m_template;
   QWidget* m_owner;

@@ -1,11 +1,15 @@
 #pragma once
-// What an edit lets the user type: a text limit counted in code page 949
+// What an edit lets the user put in: characters that code page 949 holds
+// (others are refused with a beep), a text limit counted in code page 949
 // bytes (the model's lengths are byte counts) and, for number edits, digits
-// only. Text set by the program is not limited, as on the platform; a text
-// the program made longer than the limit may be shortened by the user but
-// not made longer.
+// only. A paste, drop or other insertion longer than the room left is cut to
+// fit at a character boundary; one keystroke that does not fit is refused
+// with a beep. Text set by the program is not limited, as on the platform; a
+// text the program made longer than the limit may be shortened by the user
+// but not made longer.
 #include <QValidator>
 
+class QDropEvent;
 class QLineEdit;
 
 namespace dlg {
@@ -23,11 +27,25 @@ class EditValidator : public QValidator {
   // Sets the edit's text as the program: never refused by the limit.
   static void SetProgramText(QLineEdit* edit, const QString& text);
 
+ protected:
+  // Pastes by key and drops are fitted before the edit inserts them, so that
+  // the edit's undo takes them back as one step.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // The bytes a text may take after a change of the shown text.
+  int RoomFor(const QString& shown) const;
+  // The part of `inserted` that the edit takes in place of its selection
+  // (or at its caret); empty with a beep when nothing of it may go in.
+  QString Fitted(const QLineEdit& edit, const QString& inserted) const;
+  bool Paste(QLineEdit& edit);
+  bool Drop(QLineEdit& edit, QDropEvent& drop);
+
   int m_byteLimit;
   bool m_digitsOnly;
   bool m_programChange = false;
-  QString m_shown;  // the edit's text before the change being validated
+  bool m_forwarding = false;  // a fitted drop on its way to the edit
+  QString m_shown;            // the edit's text before the change being validated
 };
 
 // The edit's validator, created on first use.
