@@ -85,17 +85,21 @@ bool Click(QWidget* widget, QPoint at) {
 bool Drag(QWidget* source, QPoint from, QWidget* target, QPoint to) {
   const QPoint a = OnScreen(source, from);
   const QPoint b = OnScreen(target, to);
-  if (Desk().Xdo({"mousemove", Num(a.x()), Num(a.y()), "mousedown", "1"}) != 0) return false;
-  Pump(milliseconds(100));
-  // The drag starts after a few pixels of motion; the drop target follows the pointer.
-  for (int step = 1; step <= 8; ++step) {
-    const QPoint p = a + (b - a) * step / 8;
-    Desk().Xdo({"mousemove", Num(p.x()), Num(p.y())});
-    Pump(milliseconds(60));
+  // One xdotool run for the whole gesture, beside the event loop: the drag
+  // runs a loop of its own while the pointer moves on.
+  std::vector<std::string> args{"xdotool", "mousemove", Num(a.x()), Num(a.y()), "mousedown", "1"};
+  for (int step = 1; step <= 10; ++step) {
+    const QPoint p = a + (b - a) * step / 10;
+    for (const std::string& word : {std::string("sleep"), std::string("0.08"),
+                                    std::string("mousemove"), Num(p.x()), Num(p.y())})
+      args.push_back(word);
   }
-  const bool sent = Desk().Xdo({"mouseup", "1"}) == 0;
+  for (const std::string& word : {"sleep", "0.2", "mouseup", "1"}) args.push_back(word);
+  e2e::ChildProcess xdo;
+  if (!xdo.Start(args, Desk().ClientEnv(), "/dev/null")) return false;
+  const bool ended = PumpUntil([&] { return !xdo.Running(); }, milliseconds(10000));
   Pump(milliseconds(200));
-  return sent;
+  return ended;
 }
 
 int FocusedId() {
