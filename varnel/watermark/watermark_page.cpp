@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -282,7 +283,7 @@ void CWatermarkPage::SaveLibrary() {
 // --- Choosing an entry --------------------------------------------------------------
 
 void CWatermarkPage::OnSelChangeList() {
-  UpdateData(true);
+  if (!UpdateData(true)) ShowHeldEntryLater();
   // A position naming no list item (nothing selected) is taken as "<None>".
   if (m_nListIndex < 0 || m_nListIndex >= List()->GetCount()) m_nListIndex = 0;
 
@@ -322,6 +323,13 @@ void CWatermarkPage::OnSelChangeList() {
   // The first pass (end of LoadPageSettings) leaves the tab's saved choice alone.
   if (m_bInitialSelectDone && m_pPreview) m_pPreview->SetWatermarkSelection(0, m_nSlot);
   m_bInitialSelectDone = true;
+}
+
+void CWatermarkPage::ShowHeldEntryLater() {
+  QTimer::singleShot(0, this, [this] {
+    dlg::ListBox* list = List();
+    if (list && list->GetCurSel() != m_nListIndex) list->SetCurSel(m_nListIndex);
+  });
 }
 
 void CWatermarkPage::ApplyEntryToPreview() {

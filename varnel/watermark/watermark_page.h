@@ -96,6 +96,9 @@ class CWatermarkPage : public dlg::Dialog {
   void ExchangeInt(dlg::DataExchange& dx, int id, int& member);
   // Reads the controls without any message box (used at exit).
   void QuietRead();
+  // After a refused read-back the list shows the entry the page still holds,
+  // also when the list applies the user's choice only after notifying it.
+  void ShowHeldEntryLater();
   COLORREF ShadeColour(int colourIndex) const;
   dlg::ListBox* List() const;
 
