@@ -218,6 +218,47 @@ TEST(RadioGroupKeys, ArrowsMoveWrapCheckAndNotifyOnce) {
   EXPECT_EQ(FocusedId(), kLineSolid);
 }
 
+// Every group of every template: Tab from the stop before it enters it at its
+// checked button; Down walks it, wrapping, and Up walks back, each key
+// checking the button it reaches with one notification.
+class TemplateRadioGroups : public testing::TestWithParam<int> {};
+
+TEST_P(TemplateRadioGroups, EnteredAtTheCheckedButtonAndWalkedWithArrows) {
+  const DialogTemplate& t = *res::FindTemplate(GetParam());
+  OpenDialog d(t);
+  d.Open();
+  ASSERT_TRUE(Activate(&d));
+  const std::vector<int> stops = ExpectedStops(t);
+  for (const std::vector<int>& group : OpenDialog::RadioGroups(t)) {
+    SCOPED_TRACE("group of " + std::to_string(group.front()));
+    const auto at = std::find(stops.begin(), stops.end(), group.back());
+    ASSERT_NE(at, stops.end());
+    const int before = at == stops.begin() ? stops.back() : *(at - 1);
+    d.GetDlgItem(before)->setFocus();
+    ASSERT_TRUE(PumpUntil([&] { return FocusedId() == before; }));
+    d.clicks.clear();
+    ASSERT_TRUE(Keys({"Tab"}));
+    EXPECT_EQ(FocusedId(), group.back());
+    EXPECT_TRUE(d.clicks.empty());
+    const auto walk = [&](const char* key, std::size_t index) {
+      d.clicks.clear();
+      ASSERT_TRUE(Keys({key}));
+      EXPECT_EQ(FocusedId(), group[index]) << key;
+      EXPECT_EQ(d.clicks, (std::vector<OpenDialog::Click>{{group[index], 1}})) << key;
+      for (int id : group) EXPECT_EQ(d.IsDlgButtonChecked(id), id == group[index] ? 1 : 0) << key;
+    };
+    for (std::size_t i = 0; i < group.size(); ++i) walk("Down", i);  // from the last: wraps first
+    for (std::size_t i = group.size() - 1; i-- > 0;) walk("Up", i);
+    walk("Up", group.size() - 1);  // and from the first back to the last
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTemplateWithRadios, TemplateRadioGroups,
+                         testing::Values(102, 130, 132, 140, 141, 144, 145),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Template" + std::to_string(info.param);
+                         });
+
 TEST(RadioGroupKeys, DisabledButtonsAreSteppedOver) {
   OpenDialog d(res::LayoutPageTemplate());
   d.Open();
