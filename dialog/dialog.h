@@ -43,6 +43,9 @@
 //   the IDOK command (OnOK); Escape runs the IDCANCEL command (OnCancel); the
 //   close box runs OnClose (OnCancel by default). Buttons 1 and 2 without a
 //   bound handler run OnOK and OnCancel.
+// - Tab and Shift+Tab move through the tab-stop controls in template order,
+//   each radio group one stop entered at its checked button; the arrow keys
+//   walk a radio group, wrapping, and check the button they reach.
 // - Texts in and out of these functions are code page 949 bytes (std::string).
 // - A Dialog object must outlive any Qt parent it is given (pages as members
 //   of their main dialog do); DestroyWindow detaches it again.
