@@ -283,7 +283,8 @@ void CWatermarkPage::SaveLibrary() {
 // --- Choosing an entry --------------------------------------------------------------
 
 void CWatermarkPage::OnSelChangeList() {
-  if (!UpdateData(true)) ShowHeldEntryLater();
+  if (m_bHoldingList) return;
+  if (!UpdateData(true)) HoldListEntry();
   // A position naming no list item (nothing selected) is taken as "<None>".
   if (m_nListIndex < 0 || m_nListIndex >= List()->GetCount()) m_nListIndex = 0;
 
@@ -325,8 +326,10 @@ void CWatermarkPage::OnSelChangeList() {
   m_bInitialSelectDone = true;
 }
 
-void CWatermarkPage::ShowHeldEntryLater() {
+void CWatermarkPage::HoldListEntry() {
+  m_bHoldingList = true;
   QTimer::singleShot(0, this, [this] {
+    m_bHoldingList = false;
     dlg::ListBox* list = List();
     if (list && list->GetCurSel() != m_nListIndex) list->SetCurSel(m_nListIndex);
   });
