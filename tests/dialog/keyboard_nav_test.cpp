@@ -280,7 +280,8 @@ TEST(RadioGroupKeys, DisabledButtonsAreSteppedOver) {
 // Shows a message box and, while it is up, presses `keys`, one chord at a
 // time; returns what the box answered, or 0 when it was still up after the
 // keys (it is then answered with Return).
-int AnswerBox(unsigned type, const std::vector<std::string>& keys, bool* stayedUp) {
+int AnswerBox(unsigned type, const std::vector<std::string>& keys, bool* stayedUp,
+              bool* closeBox = nullptr) {
   QWidget owner;
   owner.resize(300, 200);
   owner.show();
@@ -289,6 +290,7 @@ int AnswerBox(unsigned type, const std::vector<std::string>& keys, bool* stayedU
     QWidget* box = nullptr;
     PumpUntil([&] { return (box = QApplication::activeModalWidget()) != nullptr; });
     if (!box || !Activate(box)) return;
+    if (closeBox) *closeBox = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
     for (const std::string& key : keys) {
       Keys({key});
       Pump(milliseconds(200));  // a button's mnemonic clicks after a short animation
@@ -316,8 +318,10 @@ TEST(MessageBoxKeys, YesNoAnswersOnlyYesOrNo) {
   };
   for (const Case& c : cases) {
     bool stayedUp = false;
-    EXPECT_EQ(AnswerBox(yesNo, c.keys, &stayedUp), c.answer) << c.keys.front();
+    bool closeBox = true;
+    EXPECT_EQ(AnswerBox(yesNo, c.keys, &stayedUp, &closeBox), c.answer) << c.keys.front();
     EXPECT_EQ(stayedUp, c.stayedUp) << c.keys.front();
+    EXPECT_FALSE(closeBox) << "a question offers no close box";
   }
 }
 
