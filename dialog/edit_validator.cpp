@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <algorithm>
 
 #include "beep.h"
@@ -97,8 +98,7 @@ QString EditValidator::Fitted(const QLineEdit& edit, const QString& inserted) co
   return fitted;
 }
 
-bool EditValidator::Paste(QLineEdit& edit) {
-  const QString clip = QGuiApplication::clipboard()->text();
+bool EditValidator::Paste(QLineEdit& edit, const QString& clip) {
   if (clip.isEmpty()) return false;  // the edit's own paste (it clears a selection)
   const QString fitted = Fitted(edit, clip);
   if (fitted.isEmpty()) return true;
@@ -151,7 +151,16 @@ bool EditValidator::eventFilter(QObject* watched, QEvent* event) {
   if (!edit || edit->isReadOnly() || m_forwarding) return false;
   if (event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
-    return Paste(*edit);
+    return Paste(*edit, QGuiApplication::clipboard()->text());
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+      QGuiApplication::clipboard()->supportsSelection()) {
+    // The middle button pastes the selection of the window system at the
+    // caret its press placed.
+    edit->deselect();
+    Paste(*edit, QGuiApplication::clipboard()->text(QClipboard::Selection));
+    return true;
+  }
   if (event->type() == QEvent::Drop) return Drop(*edit, *static_cast<QDropEvent*>(event));
   return false;
 }

@@ -28,8 +28,8 @@ class EditValidator : public QValidator {
   static void SetProgramText(QLineEdit* edit, const QString& text);
 
  protected:
-  // Pastes by key and drops are fitted before the edit inserts them, so that
-  // the edit's undo takes them back as one step.
+  // Pastes (by key or the middle button) and drops are fitted before the
+  // edit inserts them, so that the edit's undo takes them back as one step.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -38,7 +38,7 @@ class EditValidator : public QValidator {
   // The part of `inserted` that the edit takes in place of its selection
   // (or at its caret); empty with a beep when nothing of it may go in.
   QString Fitted(const QLineEdit& edit, const QString& inserted) const;
-  bool Paste(QLineEdit& edit);
+  bool Paste(QLineEdit& edit, const QString& clip);
   bool Drop(QLineEdit& edit, QDropEvent& drop);
 
   int m_byteLimit;

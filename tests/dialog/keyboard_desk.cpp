@@ -75,9 +75,9 @@ bool Keys(const std::vector<std::string>& keys) {
   return sent;
 }
 
-bool Click(QWidget* widget, QPoint at) {
+bool Click(QWidget* widget, QPoint at, int button) {
   const QPoint p = OnScreen(widget, at);
-  const bool sent = Desk().Xdo({"mousemove", Num(p.x()), Num(p.y()), "click", "1"}) == 0;
+  const bool sent = Desk().Xdo({"mousemove", Num(p.x()), Num(p.y()), "click", Num(button)}) == 0;
   Pump(milliseconds(150));
   return sent;
 }

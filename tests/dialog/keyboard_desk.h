@@ -32,8 +32,9 @@ bool Activate(QWidget* window);
 
 // Key chords in xdotool's names, one after the other, then lets them arrive.
 bool Keys(const std::vector<std::string>& keys);
-// A left click at `at` in `widget`'s coordinates.
-bool Click(QWidget* widget, QPoint at);
+// A click of mouse button `button` (1 left, 2 middle) at `at` in `widget`'s
+// coordinates.
+bool Click(QWidget* widget, QPoint at, int button = 1);
 // Presses the left button at `from` in `source`, moves in steps to `to` in
 // `target` and releases there (a drag and drop).
 bool Drag(QWidget* source, QPoint from, QWidget* target, QPoint to);

@@ -111,7 +111,7 @@ TEST_F(EditKeys, CharactersWithoutACodePage949FormAreRefusedWithABeep) {
   }
 }
 
-TEST_F(EditKeys, PasteKeysCutATooLongTextToFitAtACharacterBoundary) {
+TEST_F(EditKeys, PastesCutATooLongTextToFitAtACharacterBoundary) {
   struct Case {
     int id;
     const char* shown;
@@ -131,14 +131,23 @@ TEST_F(EditKeys, PasteKeysCutATooLongTextToFitAtACharacterBoundary) {
       {kLimited, "ab", false, "가😀", "ctrl+v", "ab", 1},
       {kFree, "ab", false, "xü", "shift+Insert", "ab", 1},
       {kFree, "ab", false, "가나다라마바사", "ctrl+v", "ab가나다라마바사", 0},
+      // The middle button pastes the window system's selection the same way.
+      {kLimited, "ab", false, "가나다", "middle", "ab가나", 0},
+      {kLimited, "ab", false, "ü", "middle", "ab", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.shown) + " + " + c.clip);
     ASSERT_NO_FATAL_FAILURE(Prepare(c.id, c.shown));
     if (c.selectAll) m_dialog.Edit(c.id)->selectAll();
-    QApplication::clipboard()->setText(QString::fromUtf8(c.clip));
+    const bool middle = std::string(c.key) == "middle";
+    QApplication::clipboard()->setText(QString::fromUtf8(c.clip),
+                                       middle ? QClipboard::Selection : QClipboard::Clipboard);
     const int beeps = dlg::BeepCount();
-    ASSERT_TRUE(Keys({c.key}));
+    QLineEdit* edit = m_dialog.Edit(c.id);
+    if (middle)
+      ASSERT_TRUE(Click(edit, QPoint(edit->width() - 4, edit->height() / 2), 2));
+    else
+      ASSERT_TRUE(Keys({c.key}));
     EXPECT_EQ(Text(c.id), Cp(c.result));
     const bool changed = std::string(c.shown) != c.result;
     EXPECT_EQ(m_dialog.changes,
