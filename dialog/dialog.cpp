@@ -138,7 +138,8 @@ void Dialog::WireControl(int id, QWidget* w) {
     connect(b, &QAbstractButton::clicked, this, [this, id] { SendNotify(id, Notify::Clicked); });
     if (qobject_cast<QRadioButton*>(b)) b->installEventFilter(this);  // arrow keys
   } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    connect(e, &QLineEdit::textChanged, this, [this, id] {
+    connect(e, &QLineEdit::textChanged, this, [this, id, e] {
+      if (EditValidator::TakeRefused(e)) return;
       SendNotify(id, Notify::EditUpdate);
       SendNotify(id, Notify::EditChange);
     });

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <algorithm>
 
 #include "beep.h"
@@ -42,8 +43,37 @@ EditValidator::EditValidator(QLineEdit* edit, int byteLimit, bool digitsOnly)
   // The edit's own text already holds a change while it is validated, so the
   // text before it is kept here.
   if (!edit) return;
-  connect(edit, &QLineEdit::textChanged, this, [this](const QString& t) { m_shown = t; });
+  // Connected before the dialog's own notification, so that it runs first.
+  connect(edit, &QLineEdit::textChanged, this,
+          [this, edit](const QString& t) { OnTextChanged(*edit, t); });
   edit->installEventFilter(this);
+}
+
+void EditValidator::OnTextChanged(QLineEdit& edit, const QString& text) {
+  m_refused = false;
+  const bool allowed =
+      Cp949CanHold(text) && (m_byteLimit <= 0 || Cp949Length(text) <= RoomFor(m_shown));
+  if (m_programChange || m_reverting || allowed) {
+    m_shown = text;
+    return;
+  }
+  // A path that sets the whole text (the accessibility interface's editing)
+  // goes past a refusal of the validator (which beeped): the text goes back,
+  // unnoticed.
+  m_reverting = true;
+  {
+    const QSignalBlocker quiet(&edit);
+    edit.setText(m_shown);
+  }
+  m_reverting = false;
+  m_refused = true;
+}
+
+bool EditValidator::TakeRefused(QLineEdit* edit) {
+  auto* v = qobject_cast<EditValidator*>(const_cast<QValidator*>(edit->validator()));
+  if (!v || !v->m_refused) return false;
+  v->m_refused = false;
+  return true;
 }
 
 int EditValidator::RoomFor(const QString& shown) const {

@@ -26,6 +26,9 @@ class EditValidator : public QValidator {
 
   // Sets the edit's text as the program: never refused by the limit.
   static void SetProgramText(QLineEdit* edit, const QString& text);
+  // True once after a change of the edit's text that was taken back at once
+  // (its change notification is then not sent).
+  static bool TakeRefused(QLineEdit* edit);
 
  protected:
   // Pastes (by key or the middle button) and drops are fitted before the
@@ -44,7 +47,11 @@ class EditValidator : public QValidator {
   int m_byteLimit;
   bool m_digitsOnly;
   bool m_programChange = false;
+  void OnTextChanged(QLineEdit& edit, const QString& text);
+
   bool m_forwarding = false;  // a fitted drop on its way to the edit
+  bool m_reverting = false;   // a refused text being taken back
+  bool m_refused = false;     // the last change was taken back
   QString m_shown;            // the edit's text before the change being validated
 };
 

@@ -201,18 +201,37 @@ TEST_F(EditKeys, DropIsCutToFitOrRefusedWhole) {
 TEST_F(EditKeys, AccessibleTextObeysTheLimit) {
   QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(m_dialog.Edit(kLimited));
   ASSERT_NE(edit, nullptr);
+  QAccessibleEditableTextInterface* editing = edit->editableTextInterface();
+  ASSERT_NE(editing, nullptr);
+  // The value set whole, and text inserted through the editing interface.
   struct Case {
-    const char* set;
+    const char* shown;
+    const char* set;     // as the whole value, when not null
+    const char* insert;  // at the start, when not null
     const char* result;
+    int beeps;
   };
-  const Case cases[] = {{"가나다라", "가나다"}, {"ab", "ab"}, {"ü", "ab"}, {"a가나다", "a가나"}};
+  const Case cases[] = {
+      {"", "가나다라", nullptr, "가나다", 0}, {"", "ab", nullptr, "ab", 0},
+      {"ab", "ü", nullptr, "ab", 1},          {"", "a가나다", nullptr, "a가나", 0},
+      {"", nullptr, "가나다라", "가나다", 0}, {"ab", nullptr, "ü", "ab", 1},
+      {"ab", nullptr, "😀", "ab", 1},          {"abcdef", nullptr, "x", "abcdef", 1},
+      {"ab", nullptr, "가나다", "가나ab", 0},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shown) + " + " + (c.set ? c.set : c.insert));
+    m_dialog.SetDlgItemText(kLimited, Cp(c.shown));
     m_dialog.changes.clear();
-    const std::string before = Text(kLimited);
-    edit->setText(QAccessible::Value, QString::fromUtf8(c.set));
-    EXPECT_EQ(Text(kLimited), Cp(c.result)) << c.set;
-    const bool changed = before != Cp(c.result);
-    EXPECT_EQ(m_dialog.changes.size(), changed ? 1u : 0u) << c.set;
+    const int beeps = dlg::BeepCount();
+    if (c.set)
+      edit->setText(QAccessible::Value, QString::fromUtf8(c.set));
+    else
+      editing->insertText(0, QString::fromUtf8(c.insert));
+    EXPECT_EQ(Text(kLimited), Cp(c.result));
+    const bool changed = std::string(c.shown) != c.result;
+    EXPECT_EQ(m_dialog.changes,
+              changed ? std::vector<std::string>{Cp(c.result)} : std::vector<std::string>{});
+    EXPECT_EQ(dlg::BeepCount(), beeps + c.beeps);
   }
 }
 
