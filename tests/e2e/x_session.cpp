@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,8 +69,6 @@ pid_t Spawn(const std::vector<std::string>& argv, const EnvChanges& changes, int
   }
   const pid_t pid = fork();
   if (pid == 0) {
-    // The child ends with the test, however the test ends.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
     // Out of the way first, so that no target number is taken by a source.
     const int null_fd = fcntl(open("/dev/null", O_RDWR), F_DUPFD, 100);
     const int log_fd = out_fd >= 0 ? fcntl(out_fd, F_DUPFD, 100) : null_fd;
