@@ -151,8 +151,8 @@ QWidget* CreateEdit(const ControlTemplate& c, QWidget* parent, const QString& te
   edit->setReadOnly(Has(c, Style::ReadOnly));
   if (Has(c, Style::Center)) edit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   if (Has(c, Style::Right)) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  if (c.textLimit > 0 || Has(c, Style::Number))
-    edit->setValidator(new EditValidator(edit, c.textLimit, Has(c, Style::Number)));
+  // Every edit refuses characters that code page 949 cannot hold.
+  edit->setValidator(new EditValidator(edit, c.textLimit, Has(c, Style::Number)));
   return edit;
 }
 
@@ -321,7 +321,8 @@ QWidget* CreateControl(const ControlTemplate& c, QWidget* parent, const QFont& f
   w->setGeometry(rect);
   w->setObjectName(QString::number(c.id));
   w->setAccessibleName(c.kind == Kind::Static ? StripPrefix(text) : text);
-  // Radios keep Qt's policy: its exclusive groups tab to the checked one.
+  // Radios keep Qt's policy (a click focuses them); the dialog's own Tab
+  // traversal makes each group one stop.
   const bool takesFocus = c.kind != Kind::Static && c.kind != Kind::GroupBox &&
                           c.kind != Kind::Icon && c.kind != Kind::UpDown &&
                           c.kind != Kind::RadioButton;

@@ -42,4 +42,9 @@ int Cp949Length(const QString& text) {
   return int(ToCp949(text).size());
 }
 
+bool Cp949CanHold(const QString& text) {
+  // The encoder's substitute would read back as another text.
+  return FromCp949(ToCp949(text)) == text;
+}
+
 }  // namespace dlg

@@ -12,5 +12,8 @@ std::string ToCp949(const QString& text);
 
 // Byte length of `text` once encoded, for limits that the model counts in bytes.
 int Cp949Length(const QString& text);
+// True when every character of `text` has a code page 949 form (an emoji or
+// "ü" has none, and would come back as "?").
+bool Cp949CanHold(const QString& text);
 
 }  // namespace dlg

@@ -141,8 +141,10 @@ void Dialog::SetupRadioGroups() {
 void Dialog::WireControl(int id, QWidget* w) {
   if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     connect(b, &QAbstractButton::clicked, this, [this, id] { SendNotify(id, Notify::Clicked); });
+    if (qobject_cast<QRadioButton*>(b)) b->installEventFilter(this);  // arrow keys
   } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    connect(e, &QLineEdit::textChanged, this, [this, id] {
+    connect(e, &QLineEdit::textChanged, this, [this, id, e] {
+      if (EditValidator::TakeRefused(e)) return;
       SendNotify(id, Notify::EditUpdate);
       SendNotify(id, Notify::EditChange);
     });
@@ -552,10 +554,24 @@ void Dialog::closeEvent(QCloseEvent* event) {
 }
 
 bool Dialog::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn) {
-    if (auto* w = qobject_cast<QWidget*>(watched)) {
-      const int id = GetDlgCtrlID(w);
-      if (id != -1) SendNotify(id, Notify::SetFocus);
+  if (event->type() == QEvent::FocusIn && qobject_cast<QLineEdit*>(watched)) {
+    const int id = GetDlgCtrlID(static_cast<QWidget*>(watched));
+    if (id != -1) SendNotify(id, Notify::SetFocus);
+  }
+  if (event->type() == QEvent::KeyPress) {
+    auto* radio = qobject_cast<QRadioButton*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (radio && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+          return MoveInRadioGroup(radio, false);
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+          return MoveInRadioGroup(radio, true);
+        default:
+          break;
+      }
     }
   }
   return QDialog::eventFilter(watched, event);

@@ -45,6 +45,9 @@
 //   the IDOK command (OnOK); Escape runs the IDCANCEL command (OnCancel); the
 //   close box runs OnClose (OnCancel by default). Buttons 1 and 2 without a
 //   bound handler run OnOK and OnCancel.
+// - Tab and Shift+Tab move through the tab-stop controls in template order,
+//   each radio group one stop entered at its checked button; the arrow keys
+//   walk a radio group, wrapping, and check the button they reach.
 // - Texts in and out of these functions are code page 949 bytes (std::string).
 // - A Dialog object must outlive any Qt parent it is given (pages as members
 //   of their main dialog do); DestroyWindow detaches it again.
@@ -196,6 +199,11 @@ class Dialog : public QDialog {
   // function; one that minimizes it anyway (some offer it to every window)
   // sees it shown again, so that no modal run goes on out of sight.
   void changeEvent(QEvent* event) override;
+  // Tab and Shift+Tab, as the platform's dialog manager moves them: the
+  // tab-stop controls in template order (each group of radio buttons one
+  // stop, entered at its checked button), a shown child page's controls
+  // right after the control that holds the page.
+  bool focusNextPrevChild(bool next) override;
   // No menu of its own (Qt's dialogs would offer "What's This?"): the request
   // goes on to the parent window, as the platform passes it on.
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -223,6 +231,15 @@ class Dialog : public QDialog {
   const Control* FindControl(int id) const;
   // The radio buttons of the group that begins at control `id`, in order.
   std::vector<QAbstractButton*> RadioGroupFrom(int id) const;
+  // Keyboard paths (dialog_navigation.cpp). A tab stop is one control, or
+  // the usable radio buttons of one group.
+  using TabStop = std::vector<QWidget*>;
+  void CollectTabStops(std::vector<TabStop>& stops) const;
+  bool MoveTabFocus(bool next);
+  // An arrow key on a radio button: the next or previous usable radio of its
+  // group, wrapping, focused and (if it was not) checked as by a click.
+  bool MoveInRadioGroup(QAbstractButton* from, bool forward);
+  const Control* ControlOf(const QWidget* widget) const;
 
   const DialogTemplate* m_template;
   QWidget* m_owner;

@@ -2,8 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <memory>
 
 #include "cp949.h"
 #include "dialog.h"
@@ -32,6 +35,27 @@ bool IsYesNo(unsigned type) {
   return (type & 0xFu) == Mb::YesNo;
 }
 
+// A question has no cancel: only Yes and No (or their keys) answer it, so
+// Escape and the window manager's close do nothing, and no close box is offered.
+class QuestionBox : public QMessageBox {
+ public:
+  QuestionBox(Icon icon, const QString& caption, const QString& text, QWidget* owner)
+      : QMessageBox(icon, caption, text, Yes | No, owner) {
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                   ~Qt::WindowCloseButtonHint);
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Cancel)) {
+      event->accept();
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
+  void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
 }  // namespace
 
 int MessageBox(QWidget* owner, std::string_view cp949Text, unsigned type,
@@ -44,12 +68,15 @@ int MessageBox(QWidget* owner, std::string_view cp949Text, unsigned type,
     answer = TestSeam::TakeMessageBoxAnswer().value_or(IsYesNo(type) ? IDNO : IDOK);
   } else {
     if (!owner) owner = Dialog::MainWnd();
-    QMessageBox box(IconOf(type), caption, text,
-                    IsYesNo(type) ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
+    std::unique_ptr<QMessageBox> box;
+    if (IsYesNo(type))
+      box = std::make_unique<QuestionBox>(IconOf(type), caption, text, owner);
+    else
+      box = std::make_unique<QMessageBox>(IconOf(type), caption, text, QMessageBox::Ok, owner);
     // Some desktop themes put icons on dialog buttons; the platform's boxes
     // have plain text buttons.
-    for (QAbstractButton* b : box.buttons()) b->setIcon(QIcon());
-    const int button = box.exec();
+    for (QAbstractButton* b : box->buttons()) b->setIcon(QIcon());
+    const int button = box->exec();
     answer = button == QMessageBox::Yes ? IDYES : button == QMessageBox::No ? IDNO : IDOK;
   }
   TestSeam::RecordMessage({text, caption, type, answer});

@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes as the platform shows them: OK, or Yes/No for a question;
-// without a caption of its own the box carries the program's name.
+// without a caption of its own the box carries the program's name. A
+// question has no cancel: Escape and the close do not answer it.
 #include <QWidget>
 #include <string_view>
 

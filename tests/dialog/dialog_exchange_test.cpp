@@ -140,7 +140,7 @@ TEST_F(Exchange, TextLimitCountsCodePage949Bytes) {
 
   // A longer text set by the program is refused when read, and stops there.
   dialog.m_nCheck = 0;
-  SetText(1003, "가나다");
+  dialog.SetDlgItemText(1003, dlg::ToCp949(QString::fromUtf8("가나다")));
   dialog.CheckDlgButton(1004, 1);
   EXPECT_FALSE(dialog.UpdateData(true));
   EXPECT_EQ(dialog.m_nCheck, 0);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -283,7 +284,8 @@ void CWatermarkPage::SaveLibrary() {
 // --- Choosing an entry --------------------------------------------------------------
 
 void CWatermarkPage::OnSelChangeList() {
-  UpdateData(true);
+  if (m_bHoldingList) return;
+  if (!UpdateData(true)) HoldListEntry();
   // A position naming no list item (nothing selected) is taken as "<None>".
   if (m_nListIndex < 0 || m_nListIndex >= List()->GetCount()) m_nListIndex = 0;
 
@@ -323,6 +325,15 @@ void CWatermarkPage::OnSelChangeList() {
   // The first pass (end of LoadPageSettings) leaves the tab's saved choice alone.
   if (m_bInitialSelectDone && m_pPreview) m_pPreview->SetWatermarkSelection(0, m_nSlot);
   m_bInitialSelectDone = true;
+}
+
+void CWatermarkPage::HoldListEntry() {
+  m_bHoldingList = true;
+  QTimer::singleShot(0, this, [this] {
+    m_bHoldingList = false;
+    dlg::ListBox* list = List();
+    if (list && list->GetCurSel() != m_nListIndex) list->SetCurSel(m_nListIndex);
+  });
 }
 
 void CWatermarkPage::ApplyEntryToPreview() {

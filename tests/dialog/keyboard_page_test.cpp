@@ -1,0 +1,86 @@
+// A watermark page under real keys when a read-back is refused: the list
+// shows what the page holds, and Set and the settings file agree with it.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <algorithm>
+#include <string>
+
+#include "dialog/list_box.h"
+#include "dialog/tab_control.h"
+#include "dialog/test_seam.h"
+#include "keyboard_desk.h"
+#include "res/resource_ids.h"
+#include "settings/profile_store.h"
+#include "wizard_fixture.h"
+
+namespace varnel::keyboard {
+namespace {
+
+class PageKeys : public apptest::WizardTest {};
+
+std::string Documents(const varnel::MemorySpooler& spooler) {
+  std::string all;
+  for (const auto& job : spooler.jobs()) all += job.bytes;
+  return all;
+}
+
+// Pages 1 and 2 read their fields in different orders: page 1 stops at the
+// x field before it reaches the list, page 2 takes the list first.
+class RefusedReadBack : public PageKeys, public testing::WithParamInterface<int> {};
+
+TEST_P(RefusedReadBack, ListShowsWhatThePageHolds) {
+  const int pageNumber = GetParam();
+  const std::string tab = "TAB" + std::to_string(pageNumber);
+  WriteIni(
+      "[LAYOUT]\r\nWM1CHK=1\r\nWM2CHK=1\r\n[WM1]\r\nMSG=AAA\r\n[WM2]\r\nMSG=BBB\r\n[WM3]\r\nMSG="
+      "CCC\r\n[" +
+      tab + "]\r\nLIST=1\r\nXRELPOS=20\r\n");
+  // Page 1 keeps the old list position after the refusal, pages 2 to 5 take
+  // the new one before they reach the x field.
+  const int kept = pageNumber == 1 ? 1 : 2;
+  const std::string keptName = kept == 1 ? "AAA" : "BBB";
+  Run([&](CWizardDlg& dlg) {
+    ASSERT_TRUE(Activate(&dlg));
+    static_cast<dlg::TabControl*>(dlg.GetDlgItem(res::wizard::kTab))->SetCurSel(pageNumber);
+    dlg.ShowPage(pageNumber);
+    dlg::Dialog& page = *dlg.Page(pageNumber);
+    auto* list = page.GetListBox(res::wmpage::kList);
+    ASSERT_EQ(list->GetCurSel(), 1);
+    QLineEdit* x = page.GetEdit(res::wmpage::kXPos);
+    ASSERT_TRUE(Click(x, QPoint(x->width() / 2, x->height() / 2)));
+    ASSERT_TRUE(Keys({"ctrl+a", "minus"}));
+    ASSERT_EQ(x->text(), "-");
+    for (int i = 0; i < 6 && FocusedId() != res::wmpage::kList; ++i)
+      ASSERT_TRUE(Keys({"shift+Tab"}));
+    ASSERT_EQ(FocusedId(), res::wmpage::kList);
+    dlg::TestSeam::Reset();
+    ASSERT_TRUE(Keys({"Down"}));
+
+    ASSERT_EQ(dlg::TestSeam::Messages().size(), 1u);
+    EXPECT_EQ(dlg::TestSeam::Messages()[0].text, "Please enter an integer.");
+    // The refused field takes the focus (on page 2 the newly chosen entry,
+    // centred, disables it again).
+    if (pageNumber == 1) EXPECT_EQ(FocusedId(), res::wmpage::kXPos);
+    EXPECT_EQ(list->GetCurSel(), kept);
+    EXPECT_EQ(list->currentRow(), kept) << "the focus row follows the selection";
+    EXPECT_EQ(page.GetDlgItemText(res::wmpage::kText), keptName);
+
+    // Set sends what the list shows.
+    QWidget* set = dlg.GetDlgItem(res::wizard::kSet);
+    ASSERT_TRUE(Click(set, QPoint(set->width() / 2, set->height() / 2)));
+    ASSERT_TRUE(PumpUntil([&] { return !m_spooler->jobs().empty(); }));
+    EXPECT_NE(Documents(*m_spooler).find("3K" + keptName), std::string::npos)
+        << Documents(*m_spooler);
+  });
+  settings::DropProfileCache();
+  EXPECT_EQ(settings::GetProfileInt(tab, "LIST", -1, IniPath()), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, RefusedReadBack, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Page" + std::to_string(info.param);
+                         });
+
+}  // namespace
+}  // namespace varnel::keyboard
