@@ -1,4 +1,5 @@
-// settings_bench: issue 2, section 5.
+// settings_bench: the start-up reads and the exit save of the settings file
+// against a plain read and a plain atomic write of the same file.
 //
 // On a generated settings file with 254 named library entries, five TAB
 // sections and LAYOUT, measures
