@@ -66,12 +66,7 @@ class KeyboardOnly : public ::testing::Test {
   }
 
   void StartProgram() {
-    EnvChanges env = x_.ClientEnv();
-    env["HOME"] = scratch_ + "/home";
-    env["CUPS_SERVER"] = cups_.server();
-    env["LPDEST"] = std::nullopt;
-    env["PRINTER"] = std::nullopt;
-    env["QT_QPA_PLATFORM"] = "xcb";
+    const EnvChanges env = ProgramEnv(x_, scratch_ + "/home", cups_.server());
     log_ = scratch_ + "/varnel.log";
     ASSERT_TRUE(varnel_.Start({program_}, env, log_, scratch_ + "/app"));
     main_ = x_.WaitForWindow(varnel_.pid(), kMainTitle, 30s);

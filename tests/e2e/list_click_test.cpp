@@ -85,12 +85,7 @@ class ListClick : public ::testing::Test {
   }
 
   void StartProgram() {
-    EnvChanges env = x_.ClientEnv();
-    env["HOME"] = scratch_ + "/home";
-    env["CUPS_SERVER"] = cups_.server();
-    env["LPDEST"] = std::nullopt;
-    env["PRINTER"] = std::nullopt;
-    env["QT_QPA_PLATFORM"] = "xcb";
+    const EnvChanges env = ProgramEnv(x_, scratch_ + "/home", cups_.server());
     ASSERT_TRUE(varnel_.Start({program_}, env, scratch_ + "/varnel.log", scratch_ + "/app"));
     main_ = x_.WaitForWindow(varnel_.pid(), kMainTitle, 30s);
     ASSERT_NE(main_, 0u) << "no main window; its output:\n" << ReadFile(scratch_ + "/varnel.log");

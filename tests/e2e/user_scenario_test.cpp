@@ -148,15 +148,7 @@ class EndToEnd : public ::testing::Test {
   // Starts the program as a user would from its folder and waits for its main
   // window to show and take the focus; the window id, or 0 (with a failure).
   unsigned long StartProgram() {
-    const EnvChanges env = [&] {
-      EnvChanges e = x_.ClientEnv();
-      e["HOME"] = scratch_ + "/home";
-      e["CUPS_SERVER"] = cups_.server();
-      e["LPDEST"] = std::nullopt;
-      e["PRINTER"] = std::nullopt;
-      e["QT_QPA_PLATFORM"] = "xcb";
-      return e;
-    }();
+    const EnvChanges env = ProgramEnv(x_, scratch_ + "/home", cups_.server());
     const std::string log = scratch_ + "/varnel-" + std::to_string(++runs_) + ".log";
     if (!varnel_.Start({program_}, env, log, scratch_ + "/app")) {
       ADD_FAILURE() << At() << "cannot start " << program_;
