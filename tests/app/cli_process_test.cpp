@@ -11,36 +11,27 @@
 
 #include "app/command_line.h"
 #include "cli_process.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using apptest::RunWithoutDisplay;
 using apptest::VarnelProgram;
 
-// A scratch folder that another user may enter; removed with its files.
+// A scratch folder that another user may enter.
 class Scratch {
  public:
-  Scratch() {
-    char tmpl[] = "/tmp/varnel-cli-XXXXXX";
-    if (mkdtemp(tmpl)) m_dir = tmpl;
-    chmod(m_dir.c_str(), 0755);
-  }
-  ~Scratch() {
-    for (const std::string& f : m_files) std::remove(f.c_str());
-    rmdir(m_dir.c_str());
-  }
+  Scratch() { chmod(m_dir.path().c_str(), 0755); }
   std::string File(const std::string& name, const std::string& content, mode_t mode) {
-    const std::string path = m_dir + "/" + name;
+    const std::string path = m_dir.File(name);
     std::ofstream(path, std::ios::binary) << content;
     chmod(path.c_str(), mode);
-    m_files.push_back(path);
     return path;
   }
-  const std::string& dir() const { return m_dir; }
+  const std::string& dir() const { return m_dir.path(); }
 
  private:
-  std::string m_dir;
-  std::vector<std::string> m_files;
+  testsupport::TempDir m_dir{"varnel-cli"};
 };
 
 struct Case {

@@ -2,9 +2,6 @@
 // what a run reports, without a window and without a scheduler.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +11,7 @@
 #include "printer/command_stream.h"
 #include "printer/memory_spooler.h"
 #include "settings/profile_store.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -94,21 +92,13 @@ TEST(ReadableDocument, ControlBytesEscapedAndWatermarkTextInUtf8) {
 
 class PreselectedPrinterTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/varnel-cli-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    m_dir = tmpl;
-    m_path = m_dir + "/varnel.ini";
-  }
-  void TearDown() override {
-    std::remove(m_path.c_str());
-    rmdir(m_dir.c_str());
-  }
+  void SetUp() override { ASSERT_FALSE(m_dir.path().empty()); }
   void Write(const std::string& content) {
     std::ofstream(m_path, std::ios::binary) << content;
     settings::DropProfileCache();
   }
-  std::string m_dir, m_path;
+  testsupport::TempDir m_dir{"varnel-cli"};
+  const std::string m_path = m_dir.File("varnel.ini");
 };
 
 TEST_F(PreselectedPrinterTest, RememberedWhileListedElseTheDefault) {

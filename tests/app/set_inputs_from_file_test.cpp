@@ -2,35 +2,25 @@
 // links no widgets). The comparison with the window's own Set is in
 // cli_cups_test.cpp; these cases are the ones the window cannot show alike.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 
 #include "app/set_inputs_from_file.h"
 #include "printer/command_stream.h"
 #include "settings/profile_store.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 class SetInputsFromFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/varnel-set-file-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    m_dir = tmpl;
-    m_path = m_dir + "/varnel.ini";
-  }
-  void TearDown() override {
-    std::remove(m_path.c_str());
-    rmdir(m_dir.c_str());
-  }
+  void SetUp() override { ASSERT_FALSE(m_dir.path().empty()); }
   std::vector<std::string> Documents(const std::string& ini) {
     std::ofstream(m_path, std::ios::binary) << ini;
     settings::DropProfileCache();
     return varnel::SetDocuments(app::SetInputsFromFile(m_path));
   }
-  std::string m_dir, m_path;
+  testsupport::TempDir m_dir{"varnel-set-file"};
+  const std::string m_path = m_dir.File("varnel.ini");
 };
 
 // A name that is no code page 949 text (bytes of a UTF-8 editor) and a name
@@ -50,7 +40,7 @@ TEST_F(SetInputsFromFileTest, NamesGoOutAsTheFileHoldsThemByteForByte) {
 
 // A missing file is a first run: the reset and an all-zero layout, nothing else.
 TEST_F(SetInputsFromFileTest, AMissingFileGivesTheFirstRunsDocuments) {
-  EXPECT_EQ(varnel::SetDocuments(app::SetInputsFromFile(m_dir + "/none.ini")),
+  EXPECT_EQ(varnel::SetDocuments(app::SetInputsFromFile(m_dir.File("none.ini"))),
             (std::vector<std::string>{varnel::ResetStream(), "\x1b+7;0;0;0;0*\x1b+8;0;0*"}));
 }
 

@@ -20,13 +20,10 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/program_windows.h"
 #include "e2e/template_points.h"
 #include "e2e/x_session.h"
 #include "res/resource_ids.h"
-
-#ifndef VARNEL_PROGRAM
-#error "VARNEL_PROGRAM must name the built varnel"
-#endif
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -254,7 +251,7 @@ class Accessibility : public ::testing::Test {
     env["LPDEST"] = std::nullopt;
     env["PRINTER"] = std::nullopt;
     ASSERT_TRUE(varnel_.Start({program_}, env, scratch_ + "/varnel.log", scratch_ + "/app"));
-    main_ = x_.WaitForWindow(varnel_.pid(), "^Dorrin Halvey 프린터 마법사 1\\.12$", 30s);
+    main_ = x_.WaitForWindow(varnel_.pid(), kMainTitle, 30s);
     ASSERT_NE(main_, 0u) << ReadFile(scratch_ + "/varnel.log");
     ASSERT_TRUE(x_.WaitForFocus(main_, 10s));
 
@@ -377,8 +374,7 @@ TEST_F(Accessibility, EveryControlHasTheRoleOfItsKindAndTheNameOfItsLabel) {
   ASSERT_NE(library, nullptr) << "no library dialog";
   ExpectControls(library, kLibraryDialog, "library dialog");
   g_object_unref(library);
-  const unsigned long libraryWindow =
-      x_.WaitForWindow(varnel_.pid(), "^Watermark 새로만들기 및 삭제하기$", 10s);
+  const unsigned long libraryWindow = x_.WaitForWindow(varnel_.pid(), kLibraryTitle, 10s);
   ASSERT_NE(libraryWindow, 0u);
   ASSERT_TRUE(x_.Click(libraryWindow, LibraryPoint(res::wmlib::kExit)));
   ASSERT_TRUE(x_.WaitForWindowGone(libraryWindow, varnel_.pid(), 10s));
@@ -409,7 +405,7 @@ TEST_F(Accessibility, EveryControlHasTheRoleOfItsKindAndTheNameOfItsLabel) {
   for (int i = 0; i <= 10; ++i) percents.push_back({"list item", std::to_string(i * 10) + "%"});
   EXPECT_EQ(shades, percents);
   g_object_unref(font);
-  const unsigned long fontWindow = x_.WaitForWindow(varnel_.pid(), "^Watermark Font$", 10s);
+  const unsigned long fontWindow = x_.WaitForWindow(varnel_.pid(), kFontTitle, 10s);
   ASSERT_NE(fontWindow, 0u);
   ASSERT_TRUE(x_.WaitForFocus(fontWindow, 10s));
   ASSERT_TRUE(x_.Keys({"Escape"}));

@@ -16,12 +16,9 @@
 
 #include "checks.h"
 #include "private_cups.h"
+#include "program_windows.h"
 #include "template_points.h"
 #include "x_session.h"
-
-#ifndef VARNEL_PROGRAM
-#error "VARNEL_PROGRAM must name the built varnel"
-#endif
 
 namespace varnel::e2e {
 namespace {
@@ -29,8 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr char kMainTitle[] = "^Dorrin Halvey 프린터 마법사 1\\.12$";
-constexpr char kMessageBoxTitle[] = "^varnel$";
 constexpr char kQueue[] = "keys_raw";
 
 // The height in page 1's list 1039 of the row drawn as selected (the
@@ -71,12 +66,7 @@ class KeyboardOnly : public ::testing::Test {
   }
 
   void StartProgram() {
-    EnvChanges env = x_.ClientEnv();
-    env["HOME"] = scratch_ + "/home";
-    env["CUPS_SERVER"] = cups_.server();
-    env["LPDEST"] = std::nullopt;
-    env["PRINTER"] = std::nullopt;
-    env["QT_QPA_PLATFORM"] = "xcb";
+    const EnvChanges env = ProgramEnv(x_, scratch_ + "/home", cups_.server());
     log_ = scratch_ + "/varnel.log";
     ASSERT_TRUE(varnel_.Start({program_}, env, log_, scratch_ + "/app"));
     main_ = x_.WaitForWindow(varnel_.pid(), kMainTitle, 30s);

@@ -17,25 +17,17 @@
 #include "dialog/face_substitutions.h"
 #include "dialog/list_box.h"
 #include "private_cups.h"
+#include "program_windows.h"
 #include "res/dialog_templates.h"
 #include "res/resource_ids.h"
 #include "template_points.h"
 #include "x_session.h"
-
-#ifndef VARNEL_PROGRAM
-#error "VARNEL_PROGRAM must name the built varnel"
-#endif
 
 namespace varnel::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-constexpr char kMainTitle[] = "^Dorrin Halvey 프린터 마법사 1\\.12$";
-constexpr char kLibraryTitle[] = "^Watermark 새로만들기 및 삭제하기$";
-
-#define DO(...) ASSERT_NO_FATAL_FAILURE(__VA_ARGS__)
 
 // A library of three entries; tab 1 shows the first.
 constexpr char kSettings[] =
@@ -93,12 +85,7 @@ class ListClick : public ::testing::Test {
   }
 
   void StartProgram() {
-    EnvChanges env = x_.ClientEnv();
-    env["HOME"] = scratch_ + "/home";
-    env["CUPS_SERVER"] = cups_.server();
-    env["LPDEST"] = std::nullopt;
-    env["PRINTER"] = std::nullopt;
-    env["QT_QPA_PLATFORM"] = "xcb";
+    const EnvChanges env = ProgramEnv(x_, scratch_ + "/home", cups_.server());
     ASSERT_TRUE(varnel_.Start({program_}, env, scratch_ + "/varnel.log", scratch_ + "/app"));
     main_ = x_.WaitForWindow(varnel_.pid(), kMainTitle, 30s);
     ASSERT_NE(main_, 0u) << "no main window; its output:\n" << ReadFile(scratch_ + "/varnel.log");

@@ -16,14 +16,11 @@
 #include <vector>
 
 #include "private_cups.h"
+#include "program_windows.h"
 #include "res/dialog_templates.h"
 #include "res/resource_ids.h"
 #include "template_points.h"
 #include "x_session.h"
-
-#ifndef VARNEL_PROGRAM
-#error "VARNEL_PROGRAM must name the built varnel"
-#endif
 
 namespace varnel::e2e {
 namespace {
@@ -31,11 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr char kMainTitle[] = "^Dorrin Halvey 프린터 마법사 1\\.12$";
-constexpr char kLibraryTitle[] = "^Watermark 새로만들기 및 삭제하기$";
 constexpr int kUseWatermark1 = 1049;  // the layout page's check "WM1"
-
-#define DO(...) ASSERT_NO_FATAL_FAILURE(__VA_ARGS__)
 
 class ProgramInstances : public ::testing::Test {
  protected:

@@ -24,13 +24,10 @@
 
 #include "checks.h"
 #include "private_cups.h"
+#include "program_windows.h"
 #include "res/dialog_templates.h"
 #include "template_points.h"
 #include "x_session.h"
-
-#ifndef VARNEL_PROGRAM
-#error "VARNEL_PROGRAM must name the built varnel"
-#endif
 
 namespace varnel::e2e {
 namespace {
@@ -38,14 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr char kMainTitle[] = "^Dorrin Halvey 프린터 마법사 1\\.12$";
-constexpr char kLibraryTitle[] = "^Watermark 새로만들기 및 삭제하기$";
-// Message boxes without a caption of their own carry the program's file name.
-constexpr char kMessageBoxTitle[] = "^varnel$";
 constexpr char kQueue[] = "e2e_raw";
-
-// A helper's failed assertion ends the test, not only the helper.
-#define DO(...) ASSERT_NO_FATAL_FAILURE(__VA_ARGS__)
 
 // "대외비" in code page 949, and its three syllables as X keysyms (Unicode
 // keysyms are 0x1000000 + the code point).
@@ -158,15 +148,7 @@ class EndToEnd : public ::testing::Test {
   // Starts the program as a user would from its folder and waits for its main
   // window to show and take the focus; the window id, or 0 (with a failure).
   unsigned long StartProgram() {
-    const EnvChanges env = [&] {
-      EnvChanges e = x_.ClientEnv();
-      e["HOME"] = scratch_ + "/home";
-      e["CUPS_SERVER"] = cups_.server();
-      e["LPDEST"] = std::nullopt;
-      e["PRINTER"] = std::nullopt;
-      e["QT_QPA_PLATFORM"] = "xcb";
-      return e;
-    }();
+    const EnvChanges env = ProgramEnv(x_, scratch_ + "/home", cups_.server());
     const std::string log = scratch_ + "/varnel-" + std::to_string(++runs_) + ".log";
     if (!varnel_.Start({program_}, env, log, scratch_ + "/app")) {
       ADD_FAILURE() << At() << "cannot start " << program_;
@@ -450,7 +432,6 @@ TEST_F(EndToEnd, AChosenPrinterIsChosenAgainAfterARestart) {
 // gets when it is first shown), and the shade chosen reaches the printer
 // and the settings file.
 TEST_F(EndToEnd, ShadeChosenInTheFontDialogReachesThePrinter) {
-  constexpr char kFontTitle[] = "^Watermark Font$";
   Step("start varnel");
   ASSERT_NE(StartProgram(), 0u);
 

@@ -15,21 +15,9 @@
 
 namespace hardening {
 
-ScratchDir::ScratchDir() {
-  char tmpl[] = "/tmp/varnel-hardening-XXXXXX";
-  if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
-  path_ = tmpl;
-  chmod(path_.c_str(), 0755);
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ec;
-  // Folders a test made read-only must be writable again to be emptied.
-  for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
-       it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_directory(ec)) chmod(it->path().c_str(), 0755);
-  }
-  std::filesystem::remove_all(path_, ec);
+ScratchDir::ScratchDir() : TempDir("varnel-hardening") {
+  if (path().empty()) throw std::runtime_error("mkdtemp failed");
+  chmod(path().c_str(), 0755);
 }
 
 int Run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,

@@ -7,21 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace hardening {
 
-// A fresh folder under /tmp, mode 0755 so that an unprivileged child can
-// enter it; removed with everything in it at destruction.
-class ScratchDir {
+// A fresh folder, mode 0755 so that an unprivileged child can enter it;
+// removed with everything in it at destruction.
+class ScratchDir : public testsupport::TempDir {
  public:
   ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
+  std::string operator/(const std::string& name) const { return File(name); }
 };
 
 // Runs argv (no shell) with `env` added to this process's environment, stdout

@@ -411,6 +411,18 @@ TEST_F(ProfileStoreTest, AWrittenLineOfAUtf16FileIsConverted) {
   EXPECT_EQ(GetProfileInt("WM1", "ANGLE", 0, ini), -45);
 }
 
+// The user-defined characters of code page 949 (rows C9 and FE, U+E000 to
+// U+E0BB) and the single bytes 80 and FF (U+0080, U+F8F7) read from a UTF-16LE
+// file and are written to it as the widgets show them, not as "?".
+TEST_F(ProfileStoreTest, UserDefinedCharactersOfAUtf16FileAreKept) {
+  WriteBytes(ini, "\xFF\xFE" + Utf16(u"[WM1]\r\nMSG=\uE000\uE05D\uE05E\uE0BB\u0080\uF8F7\r\n"));
+  const std::string bytes = "\xC9\xA1\xC9\xFE\xFE\xA1\xFE\xFE\x80\xFF";
+  EXPECT_EQ(GetProfileString("WM1", "MSG", ini), bytes);
+  EXPECT_TRUE(WriteProfileString("WM1", "MSG", "x" + bytes, ini));
+  EXPECT_EQ(ReadBytes(ini),
+            "\xFF\xFE" + Utf16(u"[WM1]\r\nMSG=x\uE000\uE05D\uE05E\uE0BB\u0080\uF8F7\r\n"));
+}
+
 TEST_F(ProfileStoreTest, AMissingFolderIsAFailedWriteThatChangesNothing) {
   const std::string lost = dir.File("no/such/folder/varini");
   const auto s0 = GetProfileStats();

@@ -7,6 +7,7 @@
 // whose text was not written keeps its exact code units, the others are
 // converted from code page 949 (an invalid byte becomes '?').
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings/ini_document.h"
@@ -18,6 +19,13 @@ struct FileText {
   // UTF-16LE files: the code units of each line as read, without its line end.
   std::vector<std::string> lines;
 };
+
+// The conversions of a UTF-16LE file's lines, which map code page 949 as the
+// widgets do: code page 949 bytes of UTF-16LE code units (a character without
+// a code page 949 form as "?"), and UTF-16LE code units of code page 949 bytes
+// (a byte that starts no character as "?").
+std::string Cp949FromUtf16(std::string_view units);
+std::string Utf16FromCp949(std::string_view bytes);
 
 // The code page 949 text of `bytes` for IniDocument::Parse; fills `text`.
 std::string DecodeFileText(std::string bytes, FileText* text);
