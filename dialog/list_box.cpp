@@ -60,7 +60,7 @@ ListBox::ListBox(QWidget* parent, bool sorted) : QListWidget(parent), m_sorted(s
   setUniformItemSizes(true);
   // Not on currentRowChanged: a mouse press moves the current row before the
   // selection, and GetCurSel reads the selection. Qt signals a change of the
-  // selection only when there is one, once per press, move or key.
+  // selection only when there is one; UserInput keeps it to one per action.
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (m_programChange > 0) {
       if (m_userInput > 0) m_programTookOver = true;
