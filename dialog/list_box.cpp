@@ -1,5 +1,7 @@
 #include "list_box.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStringList>
 
 #include "cp949.h"
@@ -22,7 +24,31 @@ QListWidgetItem* NewItem(std::string_view text) {
 class ListBox::ProgramChange {
  public:
   explicit ProgramChange(ListBox& box) : m_box(box) { ++m_box.m_programChange; }
-  ~ProgramChange() { --m_box.m_programChange; }
+  ~ProgramChange() {
+    // Qt moves the current row to the user's after a handler ran; it is put
+    // back on this one when the input event ends.
+    if (--m_box.m_programChange == 0) m_box.m_programCurrent = m_box.currentIndex();
+  }
+
+ private:
+  ListBox& m_box;
+};
+
+// One input event. Qt's item view selects the row a key moved to twice (with
+// the current row, then again as a rectangle) and moves the current row after
+// selecting, so a handler that sets another selection during the first would
+// be overridden and notified again. Once the program has changed the
+// selection during the user's action, the rest of the action selects nothing
+// and the current row stays where the program left it.
+class ListBox::UserInput {
+ public:
+  explicit UserInput(ListBox& box) : m_box(box) { ++m_box.m_userInput; }
+  ~UserInput() {
+    if (--m_box.m_userInput > 0 || !m_box.m_programTookOver) return;
+    if (m_box.currentIndex() == m_box.m_programCurrent) return;
+    ProgramChange guard(m_box);
+    m_box.selectionModel()->setCurrentIndex(m_box.m_programCurrent, QItemSelectionModel::NoUpdate);
+  }
 
  private:
   ListBox& m_box;
@@ -34,9 +60,13 @@ ListBox::ListBox(QWidget* parent, bool sorted) : QListWidget(parent), m_sorted(s
   setUniformItemSizes(true);
   // Not on currentRowChanged: a mouse press moves the current row before the
   // selection, and GetCurSel reads the selection. Qt signals a change of the
-  // selection only when there is one, once per press, move or key.
+  // selection only when there is one; UserInput keeps it to one per action.
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    if (m_programChange == 0) emit SelChanged();
+    if (m_programChange > 0) {
+      if (m_userInput > 0) m_programTookOver = true;
+      return;
+    }
+    emit SelChanged();
   });
   connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit DblClicked(); });
 }
@@ -45,7 +75,7 @@ QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex&
                                                               const QEvent* event) const {
   // A press, move or release away from the rows leaves the selection alone
   // (Qt would clear it).
-  if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+  if (!index.isValid() || ProgramTookOver()) return QItemSelectionModel::NoUpdate;
   QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
   if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) {
     flags &= ~QItemSelectionModel::SelectionFlags(QItemSelectionModel::Deselect |
@@ -53,6 +83,47 @@ QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex&
     if (index.isValid()) flags |= QItemSelectionModel::Select;
   }
   return flags;
+}
+
+void ListBox::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+  if (ProgramTookOver()) return;
+  QListWidget::setSelection(rect, command);
+}
+
+void ListBox::StartAction(const QModelIndex& row) {
+  m_programTookOver = false;
+  m_actionRow = row;
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event) {
+  UserInput input(*this);
+  StartAction(QModelIndex());
+  QListWidget::keyPressEvent(event);
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event) {
+  UserInput input(*this);
+  StartAction(indexAt(event->position().toPoint()));
+  QListWidget::mousePressEvent(event);
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent* event) {
+  UserInput input(*this);
+  // Reaching another row with the button held is a new choice; moving within
+  // the row, or off the rows, is still the press's.
+  const QModelIndex row = indexAt(event->position().toPoint());
+  if ((event->buttons() & Qt::LeftButton) && row.isValid() && row != m_actionRow) StartAction(row);
+  QListWidget::mouseMoveEvent(event);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event) {
+  UserInput input(*this);
+  QListWidget::mouseReleaseEvent(event);
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  UserInput input(*this);
+  QListWidget::mouseDoubleClickEvent(event);
 }
 
 int ListBox::AddString(std::string_view text) {

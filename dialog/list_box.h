@@ -37,11 +37,30 @@ class ListBox : public QListWidget {
   // it, and so does a click or a drag that ends away from the rows.
   QItemSelectionModel::SelectionFlags selectionCommand(
       const QModelIndex& index, const QEvent* event = nullptr) const override;
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+
+  // Each key press, mouse press and move of a pressed mouse onto another row
+  // is one user action of the list (list_box.cpp).
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   class ProgramChange;
+  class UserInput;
+  void StartAction(const QModelIndex& row);
+  bool ProgramTookOver() const { return m_userInput > 0 && m_programTookOver; }
+
   bool m_sorted;
   int m_programChange = 0;
+  int m_userInput = 0;  // input events being handled
+  // The program changed the selection during the user's current action: the
+  // rest of that action applies nothing of the user's.
+  bool m_programTookOver = false;
+  QPersistentModelIndex m_actionRow;       // the row the mouse action is on
+  QPersistentModelIndex m_programCurrent;  // the current row the program left
 };
 
 }  // namespace dlg

@@ -111,7 +111,10 @@ const dlg::DialogTemplate& RecorderTemplate() {
 RecorderDialog::RecorderDialog() : Dialog(RecorderTemplate()) {
   for (int id : {kLongList, kShortList}) {
     const std::string who = id == kLongList ? "long" : "short";
-    Bind(id, Notify::SelChange, [this, id, who] { Record(who, "SelChange", ReadList(id)); });
+    Bind(id, Notify::SelChange, [this, id, who] {
+      Record(who, "SelChange", ReadList(id));
+      if (const std::optional<int> row = m_resetTo[id]) GetListBox(id)->SetCurSel(*row);
+    });
     Bind(id, Notify::DblClk, [this, id, who] { Record(who, "DblClk", ReadList(id)); });
   }
   for (int id : {kDropList, kDropDown}) {

@@ -2,6 +2,8 @@
 // A dialog with one control of each kind the layer builds, whose handlers
 // record every notification together with what they read from the control
 // at that moment, e.g. "list SelChange sel=2".
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,11 @@ class RecorderDialog : public dlg::Dialog {
   // The records since the last Take, oldest first; clears them.
   std::vector<std::string> Take();
 
+  // From now on list `id`'s SelChange handler, after recording, selects `row`
+  // again (SetCurSel), as a page does that refuses the user's choice; -1
+  // clears the selection, std::nullopt ends it.
+  void ResetOnSelChange(int id, std::optional<int> row) { m_resetTo[id] = row; }
+
  protected:
   bool OnInitDialog() override;
   void OnHScroll(int code, int pos, QWidget* slider) override;
@@ -44,6 +51,7 @@ class RecorderDialog : public dlg::Dialog {
   std::string ReadCombo(int id) const;
 
   std::vector<std::string> m_records;
+  std::map<int, std::optional<int>> m_resetTo;
 };
 
 }  // namespace real_input

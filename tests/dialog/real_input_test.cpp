@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "dialog/check_box.h"
 #include "dialog/combo_box.h"
@@ -73,11 +74,23 @@ class RealInput : public ::testing::Test {
 
 // --- List box ----------------------------------------------------------------
 
-std::function<void(RecorderDialog&)> ListAt(int id, int sel) {
-  return [id, sel](RecorderDialog& d) {
+// The list at row `sel` with the focus; with `resetTo`, its SelChange handler
+// then selects that row again each time, as a page that refuses the choice.
+std::function<void(RecorderDialog&)> ListAt(int id, int sel,
+                                            std::optional<int> resetTo = std::nullopt) {
+  return [id, sel, resetTo](RecorderDialog& d) {
     d.GetListBox(id)->SetCurSel(sel);
+    d.ResetOnSelChange(id, resetTo);
     d.GetListBox(id)->setFocus();
   };
+}
+
+// The selected row, and the current row (where the keys move from) when it is
+// another one.
+std::string ListState(const dlg::ListBox* list) {
+  const int sel = list->GetCurSel();
+  return std::to_string(sel) +
+         (list->currentRow() == sel ? "" : " current=" + std::to_string(list->currentRow()));
 }
 
 TEST_F(RealInput, ListBoxMouse) {
@@ -149,13 +162,42 @@ TEST_F(RealInput, ListBoxMouse) {
        [&](RecorderDialog&) { return DoubleClick(Viewport(kShortList), Row(kShortList, 2)); },
        {"short SelChange sel=2", "short DblClk sel=2"},
        "2"},
+      // The handler refuses: it selects the first row again each time.
+      {"click a row, the handler sets the old row back",
+       ListAt(kShortList, 0, 0),
+       click(1),
+       {"short SelChange sel=1"},
+       "0"},
+      {"press a row and move within it, the handler sets the old row back",
+       ListAt(kShortList, 0, 0),
+       [&](RecorderDialog&) {
+         return Press(Viewport(kShortList), Row(kShortList, 1)) &&
+                MoveTo(Viewport(kShortList), Row(kShortList, 1) + QPoint(4, 1)) &&
+                MoveTo(Viewport(kShortList), Row(kShortList, 1) + QPoint(8, 2)) && Release();
+       },
+       {"short SelChange sel=1"},
+       "0"},
+      {"drag across the rows, the handler sets the old row back",
+       ListAt(kShortList, 0, 0),
+       [&](RecorderDialog&) {
+         return Press(Viewport(kShortList), Row(kShortList, 1)) &&
+                MoveTo(Viewport(kShortList), Row(kShortList, 2)) &&
+                MoveTo(Viewport(kShortList), Row(kShortList, 2) + QPoint(4, 1)) && Release();
+       },
+       {"short SelChange sel=1", "short SelChange sel=2"},
+       "0"},
+      {"double-click a row, the handler sets the old row back",
+       ListAt(kShortList, 0, 0),
+       [&](RecorderDialog&) { return DoubleClick(Viewport(kShortList), Row(kShortList, 2)); },
+       {"short SelChange sel=2", "short DblClk sel=0"},
+       "0"},
       {"double-click the selected row",
        ListAt(kShortList, 1),
        [&](RecorderDialog&) { return DoubleClick(Viewport(kShortList), Row(kShortList, 1)); },
        {"short DblClk sel=1"},
        "1"},
   };
-  Run(cases, [this] { return std::to_string(dialog.GetListBox(kShortList)->GetCurSel()); });
+  Run(cases, [this] { return ListState(dialog.GetListBox(kShortList)); });
 }
 
 TEST_F(RealInput, ListBoxKeys) {
@@ -183,8 +225,34 @@ TEST_F(RealInput, ListBoxKeys) {
        {"long SelChange sel=1"},
        "1"},
       {"typed letter without a row", ListAt(kLongList, 4), keys({"z"}), {}, "4"},
+      // The handler refuses: it selects a row of its own each time.
+      {"Down, the handler sets the old row back",
+       ListAt(kLongList, 2, 2),
+       keys({"Down"}),
+       {"long SelChange sel=3"},
+       "2"},
+      {"Down twice, the handler sets the old row back each time",
+       ListAt(kLongList, 2, 2),
+       keys({"Down", "Down"}),
+       {"long SelChange sel=3", "long SelChange sel=3"},
+       "2"},
+      {"End then Down, the handler selects another row",
+       ListAt(kLongList, 0, 5),
+       keys({"End", "Down"}),
+       {"long SelChange sel=11", "long SelChange sel=6"},
+       "5"},
+      {"Down, the handler clears the selection",
+       ListAt(kLongList, 2, -1),
+       keys({"Down"}),
+       {"long SelChange sel=3"},
+       "-1"},
+      {"typed first letter then Down, the handler sets the old row back",
+       ListAt(kLongList, 0, 0),
+       keys({"c", "Down"}),
+       {"long SelChange sel=3", "long SelChange sel=1"},
+       "0"},
   };
-  Run(cases, [list] { return std::to_string(list->GetCurSel()); });
+  Run(cases, [list] { return ListState(list); });
 
   // Page Down and Page Up move by about a page, one notification each.
   for (const char* key : {"Next", "Prior"}) {
