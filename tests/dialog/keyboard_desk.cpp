@@ -127,13 +127,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     varnel::keyboard::g_desk = &session;
-    for (const auto& [name, value] : session.ClientEnv()) {
-      if (value)
-        setenv(name.c_str(), value->c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    }
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    session.BecomeClient();
     QApplication app(argc, argv);
     result = RUN_ALL_TESTS();
   }

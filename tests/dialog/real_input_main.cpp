@@ -22,13 +22,7 @@ int main(int argc, char** argv) {
     if (!session.Start(scratch)) {
       std::fprintf(stderr, "no X session: %s\n", session.error().c_str());
     } else {
-      for (const auto& [name, value] : session.ClientEnv()) {
-        if (value)
-          setenv(name.c_str(), value->c_str(), 1);
-        else
-          unsetenv(name.c_str());
-      }
-      setenv("QT_QPA_PLATFORM", "xcb", 1);
+      session.BecomeClient();
       real_input::SetSession(&session);
       QApplication app(argc, argv);
       rc = RUN_ALL_TESTS();

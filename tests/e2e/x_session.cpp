@@ -214,6 +214,16 @@ EnvChanges XSession::ClientEnv() const {
           {"LC_ALL", "C.UTF-8"}};
 }
 
+void XSession::BecomeClient() const {
+  for (const auto& [name, value] : ClientEnv()) {
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  }
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
 bool XSession::Start(const std::string& dir) {
   dir_ = dir;
   for (const char* sub : {"runtime", "wm-home", "wm-config"})

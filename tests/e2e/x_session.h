@@ -77,6 +77,9 @@ class XSession {
   const std::string& error() const { return error_; }
   // The environment for X clients of this session.
   EnvChanges ClientEnv() const;
+  // Makes this process itself a client of the session (for a test program
+  // whose own widgets get the X input), on Qt's X platform.
+  void BecomeClient() const;
 
   // xdotool with `args`; exit code, output in *out.
   int Xdo(const std::vector<std::string>& args, std::string* out = nullptr) const;
