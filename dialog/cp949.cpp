@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace dlg {
 namespace {
@@ -45,6 +46,22 @@ int Cp949Length(const QString& text) {
 bool Cp949CanHold(const QString& text) {
   // The encoder's substitute would read back as another text.
   return FromCp949(ToCp949(text)) == text;
+}
+
+bool Cp949EncodesBackTo(const QString& text, std::string_view bytes) {
+  // Bytes below 0x80 are single-byte characters, converted each on its own.
+  // When each read as the character of its own value and every such character
+  // encodes to its own byte (checked once), the text comes back as the bytes.
+  static const bool asciiIsItself = [] {
+    std::string ascii;
+    for (int b = 0; b < 0x80; ++b) ascii += static_cast<char>(b);
+    return ToCp949(QString::fromLatin1(ascii.data(), qsizetype(ascii.size()))) == ascii;
+  }();
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                 [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+  if (ascii && asciiIsItself && text == QLatin1StringView(bytes.data(), qsizetype(bytes.size())))
+    return true;
+  return ToCp949(text) == bytes;
 }
 
 }  // namespace dlg
