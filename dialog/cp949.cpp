@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace dlg {
@@ -57,11 +58,19 @@ bool Cp949EncodesBackTo(const QString& text, std::string_view bytes) {
     for (int b = 0; b < 0x80; ++b) ascii += static_cast<char>(b);
     return ToCp949(QString::fromLatin1(ascii.data(), qsizetype(ascii.size()))) == ascii;
   }();
-  const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                 [](char b) { return static_cast<unsigned char>(b) < 0x80; });
-  if (ascii && asciiIsItself && text == QLatin1StringView(bytes.data(), qsizetype(bytes.size())))
+  const auto size = static_cast<qsizetype>(bytes.size());
+  if (asciiIsItself && text.size() == size &&
+      std::all_of(bytes.begin(), bytes.end(),
+                  [](char b) { return static_cast<unsigned char>(b) < 0x80; }) &&
+      text == QLatin1StringView(bytes.data(), size))
     return true;
-  return ToCp949(text) == bytes;
+  // Otherwise encoded as ToCp949 does, into a buffer that needs no allocation
+  // for a row of usual length.
+  QStringEncoder& encoder = Encoder();
+  QVarLengthArray<char, 256> out(encoder.requiredSpace(text.size()));
+  const char* end = encoder.appendToBuffer(out.data(), text);
+  encoder.resetState();
+  return std::string_view(out.data(), static_cast<std::size_t>(end - out.data())) == bytes;
 }
 
 }  // namespace dlg
