@@ -281,9 +281,8 @@ QWidget* CreateControl(const ControlTemplate& c, QWidget* parent, const QFont& f
       combo->setMaxVisibleItems(std::max(1, (rect.height() - closed) / itemHeight));
       rect.setHeight(closed);
       combo->setStyle(ComboStyle());
-      // Its widest item (the first of equals) narrowed, as other texts are, to
-      // fit the closed field. The font goes on before the items do: a combo
-      // lays out every row of its list on a font change.
+      // Its widest item (the first of equals, each measured once) narrowed, as
+      // other texts are, to fit the closed field.
       QStringList items;
       items.reserve(static_cast<qsizetype>(c.items.size()));
       const QFontMetrics metrics(font);
