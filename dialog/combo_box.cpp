@@ -48,6 +48,32 @@ void ComboBox::wheelEvent(QWheelEvent* event) {
   QComboBox::wheelEvent(event);
 }
 
+QSize ComboBox::sizeHint() const {
+  m_sizeAsked = true;
+  return QComboBox::sizeHint();
+}
+
+QSize ComboBox::minimumSizeHint() const {
+  m_sizeAsked = true;
+  return QComboBox::minimumSizeHint();
+}
+
+void ComboBox::changeEvent(QEvent* event) {
+  // Qt answers a new style or font by building the box's list (to hand it the
+  // font and the style's item delegate), which it otherwise builds when the
+  // list is first opened, in the box's font and with that delegate. Before the
+  // box is first shown and its size asked, nothing else of that answer is of
+  // use: the edit field is placed when the box is first shown.
+  const bool styleOrFont =
+      event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange;
+  if (styleOrFont && !m_sizeAsked && !testAttribute(Qt::WA_WState_Polished) &&
+      !findChild<QAbstractItemView*>()) {
+    QWidget::changeEvent(event);
+    return;
+  }
+  QComboBox::changeEvent(event);
+}
+
 void ComboBox::showPopup() {
   NoteStateBeforeAction();
   QComboBox::showPopup();

@@ -36,6 +36,9 @@ class ComboBox : public QComboBox {
   // (some Qt styles open it over the box, centred on the current item).
   void showPopup() override;
 
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
  signals:
   // The user chose an item, once the box shows it; not for choosing the item
   // (and text) the box showed already.
@@ -44,6 +47,7 @@ class ComboBox : public QComboBox {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   struct Shown {
@@ -54,6 +58,7 @@ class ComboBox : public QComboBox {
   void NoteStateBeforeAction();
 
   bool m_sorted;
+  mutable bool m_sizeAsked = false;  // Qt keeps the answer until style or font change
   std::optional<Shown> m_beforeAction;
 };
 

@@ -9,6 +9,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleFactory>
 #include <algorithm>
@@ -275,23 +276,30 @@ QWidget* CreateControl(const ControlTemplate& c, QWidget* parent, const QFont& f
     case Kind::ComboDropDown:
     case Kind::ComboDropList: {
       auto* combo = new ComboBox(parent, c.kind == Kind::ComboDropDown, Has(c, Style::Sort));
-      for (const char* item : c.items) combo->addItem(QString::fromUtf8(item));
-      combo->setCurrentIndex(-1);  // the platform's combo starts with no selection
       const int closed = std::min(rect.height(), fontPixelSize + kComboExtra);
       const int itemHeight = std::max(1, fontPixelSize + 2);
       combo->setMaxVisibleItems(std::max(1, (rect.height() - closed) / itemHeight));
       rect.setHeight(closed);
       combo->setStyle(ComboStyle());
-      // Its widest item narrowed, as other texts are, to fit the closed field.
+      // Its widest item (the first of equals, each measured once) narrowed, as
+      // other texts are, to fit the closed field.
+      QStringList items;
+      items.reserve(static_cast<qsizetype>(c.items.size()));
+      const QFontMetrics metrics(font);
       QString widest;
-      for (int i = 0; i < combo->count(); ++i) {
-        const QString item = combo->itemText(i);
-        if (QFontMetrics(font).horizontalAdvance(item) >
-            QFontMetrics(font).horizontalAdvance(widest))
-          widest = item;
+      int widestWidth = 0;
+      for (const char* item : c.items) {
+        items.append(QString::fromUtf8(item));
+        const int width = metrics.horizontalAdvance(items.back());
+        if (width > widestWidth) {
+          widest = items.back();
+          widestWidth = width;
+        }
       }
       FitText(combo, font, widest,
               rect.width() - 2 * ComboMetricsStyle::kEdge - ComboMetricsStyle::kButton - 4);
+      for (const QString& item : items) combo->addItem(item);
+      combo->setCurrentIndex(-1);  // the platform's combo starts with no selection
       w = combo;
       break;
     }

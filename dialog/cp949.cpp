@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QVarLengthArray>
+#include <algorithm>
 
 namespace dlg {
 namespace {
@@ -45,6 +47,30 @@ int Cp949Length(const QString& text) {
 bool Cp949CanHold(const QString& text) {
   // The encoder's substitute would read back as another text.
   return FromCp949(ToCp949(text)) == text;
+}
+
+bool Cp949EncodesBackTo(const QString& text, std::string_view bytes) {
+  // Bytes below 0x80 are single-byte characters, converted each on its own.
+  // When each read as the character of its own value and every such character
+  // encodes to its own byte (checked once), the text comes back as the bytes.
+  static const bool asciiIsItself = [] {
+    std::string ascii;
+    for (int b = 0; b < 0x80; ++b) ascii += static_cast<char>(b);
+    return ToCp949(QString::fromLatin1(ascii.data(), qsizetype(ascii.size()))) == ascii;
+  }();
+  const auto size = static_cast<qsizetype>(bytes.size());
+  if (asciiIsItself && text.size() == size &&
+      std::all_of(bytes.begin(), bytes.end(),
+                  [](char b) { return static_cast<unsigned char>(b) < 0x80; }) &&
+      text == QLatin1StringView(bytes.data(), size))
+    return true;
+  // Otherwise encoded as ToCp949 does, into a buffer that needs no allocation
+  // for a row of usual length.
+  QStringEncoder& encoder = Encoder();
+  QVarLengthArray<char, 256> out(encoder.requiredSpace(text.size()));
+  const char* end = encoder.appendToBuffer(out.data(), text);
+  encoder.resetState();
+  return std::string_view(out.data(), static_cast<std::size_t>(end - out.data())) == bytes;
 }
 
 }  // namespace dlg

@@ -15,5 +15,8 @@ int Cp949Length(const QString& text);
 // True when every character of `text` has a code page 949 form (an emoji or
 // "ü" has none, and would come back as "?").
 bool Cp949CanHold(const QString& text);
+// True when `text`, which `bytes` decoded to, encodes back to exactly `bytes`
+// (as ToCp949(text) == bytes, without encoding a row of plain ASCII).
+bool Cp949EncodesBackTo(const QString& text, std::string_view bytes);
 
 }  // namespace dlg

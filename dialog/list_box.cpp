@@ -155,7 +155,7 @@ void ListBox::AddStrings(const std::vector<std::string>& texts) {
   insertItems(first, items);
   // Only a text that does not convert both ways needs its bytes kept.
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (ToCp949(items[static_cast<qsizetype>(i)]) == texts[i]) continue;
+    if (Cp949EncodesBackTo(items[static_cast<qsizetype>(i)], texts[i])) continue;
     item(first + static_cast<int>(i))
         ->setData(kBytesRole, QByteArray(texts[i].data(), static_cast<qsizetype>(texts[i].size())));
   }

@@ -1,6 +1,7 @@
 // Templates become widgets: placement in pixels, names, states, stacking,
 // radio groups, the tab row, fonts.
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWindow>
 
@@ -329,6 +331,54 @@ TEST(DialogBuild, NarrowedTextTakesTheWidestStretchThatFits) {
       ASSERT_EQ(dlg::FittingStretch(font, text, room), StretchByEveryStep(font, text, room))
           << utf8 << " in " << room << " pixels";
   }
+}
+
+// A combo is given its style and fitted font before it is first shown, when
+// Qt's answer to either would build its list early; the list built later
+// must still have the box's font, the edit field its place, and a size asked
+// before a change must follow the change.
+TEST(DialogBuild, CombosTakeStyleAndFontBeforeTheirListIsBuilt) {
+  const dlg::DialogTemplate tmpl = {
+      .id = 903,
+      .cx = 120,
+      .cy = 60,
+      .controls = {
+          {.id = 1060,
+           .kind = Kind::ComboDropList,
+           .x = 4,
+           .y = 4,
+           .cx = 30,
+           .cy = 40,
+           .items = {"1", "Confidential draft"}},
+          {.id = 1061, .kind = Kind::ComboDropDown, .x = 40, .y = 4, .cx = 60, .cy = 40},
+      }};
+  dlg::Dialog dialog(tmpl);
+  dialog.Create(nullptr);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  dlg::ComboBox* fitted = dialog.GetComboBox(1060);
+  ASSERT_LT(fitted->font().stretch(), 100);  // the long item narrowed the box's font
+  EXPECT_EQ(fitted->view()->font(), fitted->font());
+  EXPECT_EQ(fitted->view()->font().stretch(), fitted->font().stretch());
+
+  dlg::ComboBox* edit = dialog.GetComboBox(1061);
+  QStyleOptionComboBox option;
+  option.initFrom(edit);
+  option.editable = true;
+  EXPECT_EQ(edit->lineEdit()->geometry(),
+            edit->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                          QStyle::SC_ComboBoxEditField, edit));
+
+  // Asked once, the size follows a later font as a box never asked does.
+  dlg::ComboBox asked(nullptr, false, false), fresh(nullptr, false, false);
+  for (dlg::ComboBox* box : {&asked, &fresh}) box->addItem(QStringLiteral("Confidential draft"));
+  (void)asked.sizeHint();
+  QFont big = asked.font();
+  big.setPixelSize(40);
+  asked.setFont(big);
+  fresh.setFont(big);
+  EXPECT_EQ(asked.sizeHint(), fresh.sizeHint());
+  EXPECT_EQ(asked.minimumSizeHint(), fresh.minimumSizeHint());
 }
 
 TEST(DialogBuild, TemplateFontIsSizedInPixelsAndFacesAreSubstituted) {

@@ -44,4 +44,33 @@ TEST(Cp949, RoundTripsKoreanAndTheBytesIbmsVariantMaps) {
   EXPECT_EQ(dlg::Cp949Length(QStringLiteral("abc")), 3);
 }
 
+// The check that decides whether a list row keeps its bytes: true exactly
+// when the decoded text encodes back to the same bytes, plain ASCII or not.
+TEST(Cp949, EncodesBackToAgreesWithAFullEncode) {
+  std::string ascii;
+  for (int b = 0; b < 0x80; ++b) ascii += static_cast<char>(b);
+  const struct {
+    std::string bytes;
+    bool back;
+  } cases[] = {
+      {"", true},
+      {"Draft 2", true},
+      {ascii, true},                    // NUL, backslash and tilde among them
+      {"\xB1\xBC\xB8\xB2", true},       // Hangul
+      {"A\xB1\xBC", true},              // mixed
+      {"\xB1", false},                  // half a character
+      {"Entw\xF0\x9F\x98\x80", false},  // not code page 949
+      {"\xB1\xBC\xB1", false},          // half a character at the end
+  };
+  for (const auto& c : cases) {
+    const QString text = dlg::FromCp949(c.bytes);
+    EXPECT_EQ(dlg::Cp949EncodesBackTo(text, c.bytes), c.back) << c.bytes;
+    EXPECT_EQ(dlg::Cp949EncodesBackTo(text, c.bytes), dlg::ToCp949(text) == c.bytes) << c.bytes;
+  }
+  // The text is compared, not only the kind of bytes.
+  EXPECT_FALSE(dlg::Cp949EncodesBackTo(QStringLiteral("abc"), "abd"));
+  EXPECT_FALSE(dlg::Cp949EncodesBackTo(QStringLiteral("ab"), "abc"));
+  EXPECT_FALSE(dlg::Cp949EncodesBackTo(QString(QChar(0xE4)), "a"));
+}
+
 }  // namespace
