@@ -66,8 +66,8 @@ faults() {
     'CookValue|IniDocument|BadSettings|ProfileStore' \
     'a long hand-edited name is read whole instead of cut at 249 bytes'
   fault printer-deadline-per-document varnel/printer/send_documents.cpp \
-    'spooler.SendRawJob(printer, doc.data(), doc.size(), deadline)' \
-    'spooler.SendRawJob(printer, doc.data(), doc.size(), Clock::now() + budget)' \
+    'spooler.SubmitRawJob(printer, doc.data(), doc.size(), deadline)' \
+    'spooler.SubmitRawJob(printer, doc.data(), doc.size(), Clock::now() + budget)' \
     'SendDocuments|CupsHung|CupsFault' \
     'a printer that does not answer holds Set for the whole wait once per document'
   fault printer-first-page-inverted varnel/printer/command_stream.cpp \
@@ -75,8 +75,9 @@ faults() {
     'SetDocuments|WatermarkCommand|WizardTest|CupsWizard' \
     'a watermark asked for on the first page only is printed on every page'
   fault printer-failure-confirmed varnel/printer/send_documents.cpp \
-    'return sent ? kSetDone : FailedMessage(printer);' 'return kSetDone;' \
-    'ResultMessage|WizardTest|CupsWizard|CupsFault' \
+    'if (first_failure != FailureReason::kNone) return Delivery::Failed(first_failure);' \
+    'if (first_failure != FailureReason::kNone) return Delivery::Completed();' \
+    'SendDocuments|WizardTest|CupsWizard|CupsFault' \
     'a Set that never reached the printer is confirmed as done'
   fault layout-binding-size-unbounded varnel/layout/layout_values.cpp \
     'if (value > kMaxBindingSize) return std::nullopt;' '' \
