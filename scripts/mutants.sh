@@ -146,6 +146,15 @@ faults() {
     $'  if (forward ? at + 1 == n : at == 0) return true;\n  QAbstractButton* target = radios[(at + (forward ? 1 : n - 1)) % n];' \
     'RadioGroupKeys\.|TemplateRadioGroups\.' \
     'Down on the last radio button of a group does not come round to the first'
+  fault yes-no-closed-by-the-window-manager dialog/message_box.cpp \
+    'void closeEvent(QCloseEvent* event) override { event->ignore(); }' \
+    'void closeEvent(QCloseEvent* event) override { QMessageBox::closeEvent(event); }' \
+    'MessageBoxKeys\.' \
+    'Alt+F4 answers a Yes/No question with No'
+  fault radio-group-entered-at-its-first dialog/dialog_navigation.cpp \
+    $'    if (auto* radio = qobject_cast<QRadioButton*>(w); radio && radio->isChecked()) return radio;\n' '' \
+    'TemplateRadioGroups\.|TemplateTabOrder\.' \
+    'Tab into the orientation radios lands on the first button, not the one checked'
   fault tab-order-of-the-widgets dialog/dialog_navigation.cpp \
     $'  return MoveTabFocus(next);\n}' $'  return QDialog::focusNextPrevChild(next);\n}' \
     'TemplateTabOrder\.|DialogTabOrder\.' \
