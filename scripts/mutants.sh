@@ -66,8 +66,8 @@ faults() {
     'CookValue|IniDocument|BadSettings|ProfileStore' \
     'a long hand-edited name is read whole instead of cut at 249 bytes'
   fault printer-deadline-per-document varnel/printer/send_documents.cpp \
-    'spooler.SendRawJob(printer, doc.data(), doc.size(), deadline)' \
-    'spooler.SendRawJob(printer, doc.data(), doc.size(), Clock::now() + budget)' \
+    'spooler.SubmitRawJob(printer, doc.data(), doc.size(), deadline)' \
+    'spooler.SubmitRawJob(printer, doc.data(), doc.size(), Clock::now() + budget)' \
     'SendDocuments|CupsHung|CupsFault' \
     'a printer that does not answer holds Set for the whole wait once per document'
   fault printer-first-page-inverted varnel/printer/command_stream.cpp \
@@ -75,8 +75,9 @@ faults() {
     'SetDocuments|WatermarkCommand|WizardTest|CupsWizard' \
     'a watermark asked for on the first page only is printed on every page'
   fault printer-failure-confirmed varnel/printer/send_documents.cpp \
-    'return sent ? kSetDone : FailedMessage(printer);' 'return kSetDone;' \
-    'ResultMessage|WizardTest|CupsWizard|CupsFault' \
+    'if (first_failure != FailureReason::kNone) return Delivery::Failed(first_failure);' \
+    'if (first_failure != FailureReason::kNone) return Delivery::Completed();' \
+    'SendDocuments|WizardTest|CupsWizard|CupsFault' \
     'a Set that never reached the printer is confirmed as done'
   fault layout-binding-size-unbounded varnel/layout/layout_values.cpp \
     'if (value > kMaxBindingSize) return std::nullopt;' '' \
@@ -123,6 +124,126 @@ faults() {
     'constexpr const char* kCodec = "windows-949";' 'constexpr const char* kCodec = "ISO-8859-1";' \
     'Cp949|Exchange|WatermarkListDlgTest|WatermarkPageTest|WizardTest' \
     'Hangul names in every list and field show as other characters'
+  fault list-notifies-current-row dialog/list_box.cpp \
+    'connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {' \
+    'connect(this, &QListWidget::currentRowChanged, this, [this] {' \
+    'RealInput\.ListBoxMouse|ListClick\.' \
+    'a click on a watermark tab saves the typed angle to the row selected before'
+  fault list-click-below-clears dialog/list_box.cpp \
+    $'  if (!index.isValid()) return QItemSelectionModel::NoUpdate;\n' '' \
+    'RealInput\.ListBoxMouse' \
+    'a click below the rows leaves no row selected, and later read-backs take none'
+  fault combo-notifies-shown-item dialog/combo_box.cpp \
+    $'    if (before && before->index == currentIndex() && before->text == currentText()) return;\n' '' \
+    'RealInput\.ComboBoxes' \
+    'choosing the item a combo already shows is handled as a change'
+  fault yes-no-answers-escape dialog/message_box.cpp \
+    'if (event->matches(QKeySequence::Cancel)) {' 'if (false) {' \
+    'MessageBoxKeys\.' \
+    'Escape answers a Yes/No question with No'
+  fault radio-arrows-stop-at-ends dialog/dialog_navigation.cpp \
+    '  QAbstractButton* target = radios[(at + (forward ? 1 : n - 1)) % n];' \
+    $'  if (forward ? at + 1 == n : at == 0) return true;\n  QAbstractButton* target = radios[(at + (forward ? 1 : n - 1)) % n];' \
+    'RadioGroupKeys\.|TemplateRadioGroups\.' \
+    'Down on the last radio button of a group does not come round to the first'
+  fault yes-no-closed-by-the-window-manager dialog/message_box.cpp \
+    'void closeEvent(QCloseEvent* event) override { event->ignore(); }' \
+    'void closeEvent(QCloseEvent* event) override { QMessageBox::closeEvent(event); }' \
+    'MessageBoxKeys\.' \
+    'Alt+F4 answers a Yes/No question with No'
+  fault radio-group-entered-at-its-first dialog/dialog_navigation.cpp \
+    $'    if (auto* radio = qobject_cast<QRadioButton*>(w); radio && radio->isChecked()) return radio;\n' '' \
+    'TemplateRadioGroups\.|TemplateTabOrder\.' \
+    'Tab into the orientation radios lands on the first button, not the one checked'
+  fault tab-order-of-the-widgets dialog/dialog_navigation.cpp \
+    $'  return MoveTabFocus(next);\n}' $'  return QDialog::focusNextPrevChild(next);\n}' \
+    'TemplateTabOrder\.|DialogTabOrder\.' \
+    'Tab visits the controls in the order the widgets were made, not the template order'
+  fault edit-takes-non-cp949 dialog/edit_validator.cpp \
+    $'  if (!Cp949CanHold(input)) {\n    // Stored' $'  if (false) {\n    // Stored' \
+    'EditKeys\.CharactersWithoutACodePage949Form' \
+    'a typed "ü" is taken and stored as "?"'
+  fault edit-long-paste-refused dialog/edit_validator.cpp \
+    '  const QString fitted = FittingStart(inserted, RoomFor(edit.text()) - Cp949Length(kept));' \
+    $'  const int room = RoomFor(edit.text()) - Cp949Length(kept);\n  const QString fitted = Cp949Length(inserted) <= room ? inserted : QString();' \
+    'EditKeys\.PastesCut|EditKeys\.UndoTakesBack' \
+    'a paste longer than the field is refused instead of cut to fit'
+  fault edit-cut-one-byte-over dialog/edit_validator.cpp \
+    '    if (used + bytes > room) break;' '    if (used >= room) break;' \
+    'EditKeys\.PastesCut|EditKeys\.DropIsCut|EditKeys\.AccessibleText' \
+    'a cut paste ends with a Hangul syllable that has only one of its bytes room'
+  fault settings-lone-cr-in-line varnel/settings/ini_document.cpp \
+    $'      } else {\n        eol = 3;\n        next = end + 1;\n      }' \
+    $'      } else {\n        end = lf_at;\n      }' \
+    'IniDocument\.|SettingsFileTest\.LineEnds' \
+    'a file saved by an editor with CR line ends reads as one line: every setting lost'
+  fault settings-utf16-written-as-bytes varnel/settings/file_text.cpp \
+    'if (!text.utf16) return doc.Bytes();' 'return doc.Bytes();' \
+    'ProfileStoreTest\.' \
+    'a UTF-16 settings file is written back as code page 949 bytes and read as garbage'
+  fault settings-numbers-clamped varnel/settings/ini_document.cpp \
+    "    acc = acc * 10u + static_cast<std::uint32_t>(v[i] - '0');" \
+    "    acc = acc >= 214748364u ? 2147483647u : acc * 10u + static_cast<std::uint32_t>(v[i] - '0');" \
+    'ParseProfileInt|ProfileStoreTest\.Int|SettingsFileTest\.Sixteen|SettingsFileTest\.LineEnds' \
+    'a hand-edited 4294967251 reads as a huge number instead of -45'
+  fault settings-in-place-not-truncated varnel/settings/file_io.cpp \
+    $'  if (ok) ok = ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;\n' '' \
+    'ProfileStorePermissionTest\.|UnprivilegedTest' \
+    'a shared settings file that shrinks keeps the tail of its old text'
+  fault settings-removes-other-temps varnel/settings/file_io.cpp \
+    '    if (!IsTempOf(e->d_name, name)) continue;' "    if (e->d_name[0] != '.') continue;" \
+    'ProfileStoreTest\.ASaveRemoves|KillWriter' \
+    'a save deletes hidden files of other programs beside the settings file'
+  fault printer-waiting-as-completed varnel/printer/cups_spooler.cpp \
+    '      it = state == IPP_JSTATE_COMPLETED || state == 0 ? open.erase(it) : it + 1;' \
+    '      it = open.erase(it);' \
+    'CupsQueues\.|CupsWizardTest\.' \
+    'settings still waiting for a printer that is off are confirmed as changed'
+  fault printer-stopped-queue-refused varnel/printer/cups_spooler.cpp \
+    '    if (queue.stopped || Clock::now() + pause >= deadline) return Delivery::Waiting(queue.text);' \
+    $'    if (queue.stopped) return Delivery::Failed(FailureReason::kNotAccepting);\n    if (Clock::now() + pause >= deadline) return Delivery::Waiting(queue.text);' \
+    'CupsQueues\.AStopped|CupsWizardTest\.AStopped|CupsFault|CliCups' \
+    'a paused queue, which keeps the jobs, is reported as refusing them'
+  fault app-printer-written-unchosen varnel/app/wizard_dlg.cpp \
+    'const std::string chosenQueue = m_bPrinterChosen ? ChosenQueue() : std::string();' \
+    'const std::string chosenQueue = ChosenQueue();' \
+    'WizardTest\.' \
+    'a run in which the user chose no printer still writes one into the settings file'
+  fault cli-failure-status-zero varnel/app/command_line_run.cpp \
+    '    if (DeliverAndReport(*spooler, printer, docs, err) != 0) status = 1;' \
+    '    DeliverAndReport(*spooler, printer, docs, err);' \
+    'PreselectedPrinterTest\.|CliCupsTest\.|ProgramWithoutDisplay' \
+    'a script sees status 0 although a printer never got its settings'
+  fault cli-dry-run-sends varnel/app/command_line_run.cpp \
+    $'    }\n    return 0;\n  }\n  int status = 0;' $'    }\n  }\n  int status = 0;' \
+    'PreselectedPrinterTest\.DryRun|CliCupsTest\.' \
+    '--dry-run sends the documents to the printers it only meant to show'
+  fault cli-writes-settings varnel/app/command_line_run.cpp \
+    $'  int status = 0;\n  for (const std::string& printer : printers) {' \
+    $'  settings::WriteProfileString("PRINTER", "NAME", printers.front(), path);\n  int status = 0;\n  for (const std::string& printer : printers) {' \
+    'CliCupsTest\.|PreselectedPrinterTest\.|ProgramWithoutDisplay' \
+    'a --set from a script changes the settings file the window uses'
+  fault second-start-own-window varnel/app/single_instance.cpp \
+    $'  if (m_lock->error() == QLockFile::LockFailedError) m_handed = AskToRaise(socket);\n' '' \
+    'ProgramInstances\.ASecondStart' \
+    'a second start opens a second window on the same settings file'
+  fault sigterm-ends-without-saving varnel/app/end_on_signal.cpp \
+    '  m_main.close();  // the close box: the same ending as Exit' '  ::_exit(0);' \
+    'ProgramInstances\.Signals' \
+    'a logout or SIGTERM loses the changes made in the window'
+  fault a11y-radio-as-check-box dialog/accessibility.cpp \
+    $'  if (qobject_cast<QRadioButton*>(w) && qobject_cast<Dialog*>(w->parentWidget()))\n    return new RadioAccessible(w);\n' '' \
+    'Accessibility\.' \
+    'a screen reader announces the orientation radios as check boxes'
+  fault a11y-label-on-the-left-ignored dialog/accessibility.cpp \
+    '    if (!OverlapsVertically(rect, r) || rect.left() >= r.left()) continue;' '    continue;' \
+    'Accessibility\.|DialogBuild\.' \
+    'a screen reader names a field by a text above it instead of its own label'
+  fault packaged-reads-beside-program varnel/settings/settings_file.cpp \
+    '  if (folder.empty()) return SettingsFilePath(argv0, exe_path, probe);' \
+    $'  if (folder.empty() || probe.file_exists(SettingsFilePath(argv0, exe_path, probe)))\n    return SettingsFilePath(argv0, exe_path, probe);' \
+    'PerUserSettingsFilePath' \
+    'the packaged program run as root reads and writes a file under /usr/bin'
 }
 
 # --- The machinery ------------------------------------------------------------

@@ -492,7 +492,9 @@ TEST_F(ProfileStorePermissionTest, AReadOnlyFileInAWritableFolderIsLeftAsItIs) {
 // A shared file that the user may write in a folder that the user may not:
 // no temporary file can be made, so the file is written in place.
 TEST_F(ProfileStorePermissionTest, AWritableFileInAFolderThatMayNotBeWrittenIsWrittenInPlace) {
-  WriteBytes(ini, "[A]\nK=12345\n; kept\n");
+  // Longer than what is written over it, so that a write not cut to its
+  // length would leave the old tail behind.
+  WriteBytes(ini, "[A]\nK=1234567890123456789\n; kept\n");
   ASSERT_EQ(::chmod(ini.c_str(), 0666), 0);
   ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
   const ino_t inode = StatOf(ini).st_ino;
