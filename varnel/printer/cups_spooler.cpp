@@ -17,10 +17,12 @@ constexpr double kPollSeconds = 0.2;
 // Cancelling a half-made job gets at least this long, even after the deadline,
 // so that a job is not left behind for want of a moment.
 constexpr auto kCleanupGrace = std::chrono::milliseconds(500);
-// Waiting for delivery asks soon and often (a raw job on a local device is
-// done in some milliseconds; each question is one short request), then less
-// often, for a device that does not answer.
+// Waiting for delivery asks often while a set of raw jobs is normally done
+// (the scheduler runs one backend per job, some milliseconds each; each
+// question is one short request), then less and less often, for a device
+// that does not answer.
 constexpr auto kFirstJobPoll = std::chrono::milliseconds(5);
+constexpr auto kSteadyPollFor = std::chrono::milliseconds(300);
 constexpr auto kJobPollStep = std::chrono::milliseconds(5);
 constexpr auto kLastJobPoll = std::chrono::milliseconds(100);
 
@@ -293,6 +295,7 @@ Delivery CupsSpooler::AwaitJobs(const std::string& printer, const std::vector<in
   if (!http) return Delivery::Waiting({});
   std::vector<int> open = jobs;
   auto pause = kFirstJobPoll;
+  const Deadline steadyUntil = Clock::now() + kSteadyPollFor;
   for (;;) {
     for (auto it = open.begin(); it != open.end();) {
       const int state = JobState(http.get(), printer, *it);
@@ -306,7 +309,7 @@ Delivery CupsSpooler::AwaitJobs(const std::string& printer, const std::vector<in
     // A stopped queue holds its jobs until someone resumes it: no use waiting.
     if (queue.stopped || Clock::now() + pause >= deadline) return Delivery::Waiting(queue.text);
     std::this_thread::sleep_for(pause);
-    pause = std::min(pause + kJobPollStep, kLastJobPoll);
+    if (Clock::now() >= steadyUntil) pause = std::min(pause + kJobPollStep, kLastJobPoll);
   }
 }
 
