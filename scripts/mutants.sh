@@ -130,7 +130,7 @@ faults() {
     'RealInput\.ListBoxMouse|ListClick\.' \
     'a click on a watermark tab saves the typed angle to the row selected before'
   fault list-click-below-clears dialog/list_box.cpp \
-    $'  if (!index.isValid()) return QItemSelectionModel::NoUpdate;\n' '' \
+    'if (!index.isValid() || ProgramTookOver()) return' 'if (ProgramTookOver()) return' \
     'RealInput\.ListBoxMouse' \
     'a click below the rows leaves no row selected, and later read-backs take none'
   fault combo-notifies-shown-item dialog/combo_box.cpp \
