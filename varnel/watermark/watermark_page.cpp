@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -284,8 +283,10 @@ void CWatermarkPage::SaveLibrary() {
 // --- Choosing an entry --------------------------------------------------------------
 
 void CWatermarkPage::OnSelChangeList() {
-  if (m_bHoldingList) return;
-  if (!UpdateData(true)) HoldListEntry();
+  // A refused read-back keeps the entry the page holds; the writing exchange
+  // below shows it in the list again, and the list box keeps the program's
+  // choice over the rest of the user's action.
+  UpdateData(true);
   // A position naming no list item (nothing selected) is taken as "<None>".
   if (m_nListIndex < 0 || m_nListIndex >= List()->GetCount()) m_nListIndex = 0;
 
@@ -325,15 +326,6 @@ void CWatermarkPage::OnSelChangeList() {
   // The first pass (end of LoadPageSettings) leaves the tab's saved choice alone.
   if (m_bInitialSelectDone && m_pPreview) m_pPreview->SetWatermarkSelection(0, m_nSlot);
   m_bInitialSelectDone = true;
-}
-
-void CWatermarkPage::HoldListEntry() {
-  m_bHoldingList = true;
-  QTimer::singleShot(0, this, [this] {
-    m_bHoldingList = false;
-    dlg::ListBox* list = List();
-    if (list && list->GetCurSel() != m_nListIndex) list->SetCurSel(m_nListIndex);
-  });
 }
 
 void CWatermarkPage::ApplyEntryToPreview() {

@@ -96,14 +96,9 @@ class CWatermarkPage : public dlg::Dialog {
   void ExchangeInt(dlg::DataExchange& dx, int id, int& member);
   // Reads the controls without any message box (used at exit).
   void QuietRead();
-  // After a refused read-back the list shows the entry the page still holds
-  // once the user's action is over: what the list still does for that same
-  // action (it may select the user's row again and notify) is not taken.
-  void HoldListEntry();
   COLORREF ShadeColour(int colourIndex) const;
   dlg::ListBox* List() const;
 
   bool m_bQuietRead = false;
-  bool m_bHoldingList = false;  // see HoldListEntry
   WatermarkEntry m_spareRow{};  // edited instead of row 0 or a row past the table
 };
