@@ -220,7 +220,7 @@ faults() {
     '--dry-run sends the documents to the printers it only meant to show'
   fault cli-writes-settings varnel/app/command_line_run.cpp \
     $'  int status = 0;\n  for (const std::string& printer : printers) {' \
-    $'  settings::WriteProfileString("PRINTER", "NAME", printers.front(), path);\n  int status = 0;\n  for (const std::string& printer : printers) {' \
+    $'  settings::WriteRememberedPrinter(path, printers.front());\n  int status = 0;\n  for (const std::string& printer : printers) {' \
     'CliCupsTest\.|PreselectedPrinterTest\.|ProgramWithoutDisplay' \
     'a --set from a script changes the settings file the window uses'
   fault second-start-own-window varnel/app/single_instance.cpp \

@@ -14,7 +14,6 @@
 #include "printer/cups_probe.h"
 #include "printer/cups_spooler.h"
 #include "printer/send_documents.h"
-#include "settings/profile_store.h"
 #include "settings/settings_file.h"
 
 namespace app {
@@ -67,13 +66,8 @@ bool Unreachable(const std::vector<varnel::PrinterInfo>& queues, bool ownSpooler
 
 std::string PreselectedPrinter(const std::vector<varnel::PrinterInfo>& printers,
                                const std::string& path) {
-  const std::string remembered = settings::GetProfileString("PRINTER", "NAME", path);
-  std::string chosen;
-  for (const varnel::PrinterInfo& p : printers) {
-    if (!remembered.empty() && p.name == remembered) return p.name;
-    if (p.is_default) chosen = p.name;  // the last one marked, as the combo does
-  }
-  return chosen;
+  const int chosen = varnel::PreselectedIndex(printers, settings::ReadRememberedPrinter(path));
+  return chosen < 0 ? std::string() : printers[static_cast<std::size_t>(chosen)].name;
 }
 
 int DeliverAndReport(varnel::Spooler& spooler, const std::string& printer,

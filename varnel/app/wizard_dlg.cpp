@@ -31,11 +31,6 @@ namespace {
 
 namespace wz = res::wizard;
 
-// The remembered printer: the spooler's own queue name (UTF-8), in a section
-// that nothing else reads.
-constexpr const char* kPrinterSection = "PRINTER";
-constexpr const char* kPrinterKey = "NAME";
-
 constexpr const char* kTabTexts[CWizardDlg::kPageCount] = {
     "Layout", "Watermark1", "Watermark2", "Watermark3", "Watermark4", "Watermark5"};
 
@@ -107,8 +102,7 @@ bool CWizardDlg::OnInitDialog() {
   for (CWatermarkPage* page : pages) page->Create(tab);
 
   dlg::ComboBox* printers = m_layoutPage.GetComboBox(res::layout::kPrinter);
-  m_printerList.FillCombo(printers,
-                          settings::GetProfileString(kPrinterSection, kPrinterKey, m_strIniPath));
+  m_printerList.FillCombo(printers, settings::ReadRememberedPrinter(m_strIniPath));
   // Only a choice of the user's makes the printer worth remembering.
   connect(printers, &QComboBox::activated, this, [this] { m_bPrinterChosen = true; });
 
@@ -294,7 +288,7 @@ bool CWizardDlg::DestroyWindow() {
   const auto& listed = m_printerList.printers();
   if (std::any_of(listed.begin(), listed.end(),
                   [&](const varnel::PrinterInfo& p) { return p.name == chosenQueue; }))
-    settings::WriteProfileString(kPrinterSection, kPrinterKey, chosenQueue, m_strIniPath);
+    settings::WriteRememberedPrinter(m_strIniPath, chosenQueue);
   m_pCurrentPage = nullptr;
   delete m_pSysMenu;  // a new run builds its own
   m_pSysMenu = nullptr;

@@ -48,19 +48,12 @@ bool CPrinterList::Enumerate() {
 int CPrinterList::FillCombo(QComboBox* combo, const std::string& preferred) const {
   if (m_nCount == 0) return 0;
   combo->clear();
-  int selected = -1;
-  int remembered = -1;
-  for (std::uint32_t i = 0; i < m_nCount; ++i) {
-    const std::string& name = m_pInfo[i].name;
-    // The row keeps the name as the spooler spelt it: its text may not survive
-    // the page's code page 949 read-back.
-    combo->addItem(QString::fromUtf8(name), QByteArray::fromStdString(name));
-    if (m_pInfo[i].is_default) selected = static_cast<int>(i);
-    if (remembered < 0 && !preferred.empty() && name == preferred) remembered = static_cast<int>(i);
-  }
-  if (remembered >= 0) selected = remembered;
+  // Each row keeps the name as the spooler spelt it: its text may not survive
+  // the page's code page 949 read-back.
+  for (const PrinterInfo& p : m_pInfo)
+    combo->addItem(QString::fromUtf8(p.name), QByteArray::fromStdString(p.name));
   // Adding to an empty combo selects item 0; with no default nothing is selected.
-  combo->setCurrentIndex(selected);
+  combo->setCurrentIndex(PreselectedIndex(m_pInfo, preferred));
   return static_cast<int>(m_nCount);
 }
 

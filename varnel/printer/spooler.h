@@ -23,6 +23,10 @@ struct PrinterInfo {
   bool operator==(const PrinterInfo&) const = default;
 };
 
+// The printer to start with: `remembered` while it is listed, else the
+// default (the last one marked, as the spooler lists them); -1 for none.
+int PreselectedIndex(const std::vector<PrinterInfo>& printers, const std::string& remembered);
+
 // What became of one job handed to the spooler: its id, or why it was not taken.
 struct Submission {
   int job = 0;  // the spooler's job id, > 0 when the job was taken whole

@@ -341,4 +341,12 @@ void WriteTabSettings(const std::string& path, int tab, const TabSettings& t) {
   WriteWatermarkValues(section, t.entry, path);
 }
 
+std::string ReadRememberedPrinter(const std::string& path) {
+  return GetProfileString("PRINTER", "NAME", path);
+}
+
+void WriteRememberedPrinter(const std::string& path, const std::string& queue) {
+  WriteProfileString("PRINTER", "NAME", queue, path);
+}
+
 }  // namespace settings

@@ -108,4 +108,10 @@ TabSettings ReadTabSettings(const std::string& path, int tab);
 // and the seven values of `entry`, as "%d".
 void WriteTabSettings(const std::string& path, int tab, const TabSettings& settings);
 
+// ---------------------------------------------------------------------------
+// PRINTER: the printer chosen last, the spooler's own queue name in UTF-8, in
+// a section that nothing else reads; empty when none was kept.
+std::string ReadRememberedPrinter(const std::string& path);
+void WriteRememberedPrinter(const std::string& path, const std::string& queue);
+
 }  // namespace settings
