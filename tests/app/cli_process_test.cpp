@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -28,6 +29,14 @@ class Scratch {
     chmod(path.c_str(), mode);
     return path;
   }
+  // A copy of `program` that the other user may run: the build folder itself
+  // may lie in a folder only we may enter.
+  std::string Program(const std::string& program) {
+    const std::string copy = m_dir.File("varnel");
+    std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
+    chmod(copy.c_str(), 0755);
+    return copy;
+  }
   const std::string& dir() const { return m_dir.path(); }
 
  private:
@@ -48,6 +57,7 @@ TEST(ProgramWithoutDisplay, ExitStatusesAndMessages) {
   const std::string locked = scratch.File("locked.ini", "[LAYOUT]\r\n", 0);
   const std::string missing = scratch.dir() + "/missing.ini";
   const std::string usage = "Usage: varnel ";
+  const std::string program = scratch.Program(VarnelProgram());
   const std::vector<Case> cases = {
       {{"--help"}, 0, app::HelpText(), ""},
       {{"--version"}, 0, "varnel 1.12\n", ""},
@@ -74,7 +84,7 @@ TEST(ProgramWithoutDisplay, ExitStatusesAndMessages) {
     SCOPED_TRACE(joined);
     apptest::ProgramOptions options;
     options.unprivileged = true;
-    const apptest::ProgramResult r = RunWithoutDisplay(VarnelProgram(), c.args, options);
+    const apptest::ProgramResult r = RunWithoutDisplay(program, c.args, options);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.out, c.out);
     if (c.errPart.empty()) {
