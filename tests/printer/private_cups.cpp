@@ -11,9 +11,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -57,15 +59,29 @@ std::string ReadAll(int fd) {
   return s;
 }
 
-bool CanConnect(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = htons(port);
-  const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  close(fd);
-  return ok;
+// Whether process `pid` itself listens on 127.0.0.1:`port`: another process
+// may have taken a port that was free a moment before, and then answers in
+// its place.
+bool ListensOn(pid_t pid, int port) {
+  char wanted[16];
+  std::snprintf(wanted, sizeof wanted, "0100007F:%04X", port);
+  std::ifstream tcp("/proc/net/tcp");
+  std::string line;
+  std::set<std::string> inodes;
+  while (std::getline(tcp, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+    fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
+        timeout >> inode;
+    if (local == wanted && state == "0A") inodes.insert("socket:[" + inode + "]");
+  }
+  if (inodes.empty()) return false;
+  std::error_code ec;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    std::error_code link_ec;
+    if (inodes.count(fs::read_symlink(fd.path(), link_ec).string())) return true;
+  }
+  return false;
 }
 
 // SIGTERM, and SIGKILL after 10 s: a scheduler that hangs (or was stopped by
@@ -179,8 +195,21 @@ bool PrivateCups::Start(bool keep_job_history) {
     fs::create_directories(dir_ + "/" + sub);
     if (!OwnByLp(dir_ + "/" + sub)) return Fail(std::string("cannot give ") + sub + " to lp");
   }
-  const int port = FreePort();
-  server_ = "127.0.0.1:" + std::to_string(port);
+  // A port found free can be taken by another process before the scheduler
+  // binds it; the scheduler then ends, and another port is tried.
+  for (int attempt = 1;; ++attempt) {
+    const int port = FreePort();
+    server_ = "127.0.0.1:" + std::to_string(port);
+    if (StartScheduler(port, keep_job_history)) break;
+    if (attempt == 5 || cupsd_ >= 0) return false;
+  }
+  UseCupsServer(server_, dir_ + "/home");
+  return true;
+}
+
+// Writes the configuration for `port`, starts the scheduler and waits until
+// it listens there itself; false (and cupsd_ < 0 when it ended) otherwise.
+bool PrivateCups::StartScheduler(int port, bool keep_job_history) {
   std::ofstream(dir_ + "/etc/cups-files.conf")
       << RunAs() << "SystemGroup root\n"
       << "ServerRoot " << dir_ << "/etc\nRequestRoot " << dir_ << "/spool\n"
@@ -205,7 +234,7 @@ bool PrivateCups::Start(bool keep_job_history) {
                  log_fd, log_fd);
   close(log_fd);
   if (cupsd_ < 0) return Fail("cannot start cupsd");
-  for (auto until = std::chrono::steady_clock::now() + 15s; !CanConnect(port);) {
+  for (auto until = std::chrono::steady_clock::now() + 15s; !ListensOn(cupsd_, port);) {
     int status;
     if (waitpid(cupsd_, &status, WNOHANG) == cupsd_) {
       cupsd_ = -1;
@@ -217,7 +246,6 @@ bool PrivateCups::Start(bool keep_job_history) {
     if (std::chrono::steady_clock::now() > until) return Fail("cupsd does not listen");
     std::this_thread::sleep_for(20ms);
   }
-  UseCupsServer(server_, dir_ + "/home");
   return true;
 }
 

@@ -54,6 +54,7 @@ class PrivateCups {
 
  private:
   bool Fail(const std::string& what);
+  bool StartScheduler(int port, bool keep_job_history);
   std::vector<std::string> Admin(std::vector<std::string> args) const;
 
   std::string dir_;
