@@ -95,6 +95,60 @@ TEST(ProgramWithoutDisplay, ExitStatusesAndMessages) {
   }
 }
 
+// An X display number that no server on this machine holds (no lock file, no
+// socket), so that connecting to it fails as it does on a machine without X.
+std::string UnusedXDisplay() {
+  for (int n = 99; n < 1099; ++n) {
+    const std::string number = std::to_string(n);
+    if (access(("/tmp/.X" + number + "-lock").c_str(), F_OK) != 0 &&
+        access(("/tmp/.X11-unix/X" + number).c_str(), F_OK) != 0)
+      return ":" + number;
+  }
+  return "";
+}
+
+// The window with no display, or with one that cannot be opened: one line on
+// standard error and status 2, never the toolkit's abort.
+TEST(ProgramWithoutDisplay, TheWindowSaysItNeedsAGraphicalSession) {
+  const std::string unused = UnusedXDisplay();
+  ASSERT_FALSE(unused.empty());
+  const std::string varnelTail = "; --set, --release and --list-printers work without one\n";
+  struct WindowCase {
+    std::string program;
+    std::vector<std::pair<std::string, std::string>> env;
+    std::string err;
+  };
+  const std::vector<WindowCase> cases = {
+      {VarnelProgram(),
+       {},
+       "varnel: the window needs a graphical session, and no display is set (DISPLAY, "
+       "WAYLAND_DISPLAY)" +
+           varnelTail},
+      {VarnelProgram(),
+       {{"DISPLAY", unused}},
+       "varnel: the window needs a graphical session, and the display '" + unused +
+           "' cannot be opened" + varnelTail},
+      {QUORBIT_PROGRAM,
+       {},
+       "quorbit: the window needs a graphical session, and no display is set (DISPLAY, "
+       "WAYLAND_DISPLAY)\n"},
+      {QUORBIT_PROGRAM,
+       {{"DISPLAY", unused}},
+       "quorbit: the window needs a graphical session, and the display '" + unused +
+           "' cannot be opened\n"},
+  };
+  for (const WindowCase& c : cases) {
+    SCOPED_TRACE(c.program + (c.env.empty() ? "" : " DISPLAY=" + unused));
+    apptest::ProgramOptions options;
+    options.env = c.env;
+    options.timeout = std::chrono::seconds(20);
+    const apptest::ProgramResult r = RunWithoutDisplay(c.program, {}, options);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 std::set<std::string> LongOptions(const std::string& text) {
   std::set<std::string> options;
   static const std::regex option(R"(--[a-z][a-z-]*)");
