@@ -231,6 +231,14 @@ faults() {
     '    if (probe.x_display_opens(x_display)) return {true, ""};' '    return {true, ""};' \
     'CanStartWindow|ProgramWithoutDisplay' \
     'with DISPLAY naming a server that is gone the window ends in the toolkit abort'
+  fault cli-short-help-unknown varnel/app/command_line.cpp \
+    'if ((name == "--help" || name == "-h") && flag) {' 'if (name == "--help" && flag) {' \
+    'ParseCommandLine|ProgramWithoutDisplay' \
+    'varnel -h, the first thing a new user types, is an unknown option'
+  fault cli-settings-with-list varnel/app/command_line.cpp \
+    $'  if (c.hasSettings && !sends) return Wrong("\'--settings\' goes with \'--set\' or \'--release\'");\n' '' \
+    'ParseCommandLine|ProgramWithoutDisplay' \
+    'varnel --list-printers --settings profile.ini ignores the profile without a word'
   fault second-start-own-window varnel/app/single_instance.cpp \
     $'  if (m_lock->error() == QLockFile::LockFailedError) m_handed = AskToRaise(socket);\n' '' \
     'ProgramInstances\.ASecondStart' \

@@ -4,14 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "app/command_line.h"
 #include "cli_process.h"
+#include "settings/settings_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -60,7 +63,12 @@ TEST(ProgramWithoutDisplay, ExitStatusesAndMessages) {
   const std::string program = scratch.Program(VarnelProgram());
   const std::vector<Case> cases = {
       {{"--help"}, 0, app::HelpText(), ""},
+      {{"-h"}, 0, app::HelpText(), ""},
       {{"--version"}, 0, "varnel 1.12\n", ""},
+      {{"--list-printers", "--settings", missing},
+       2,
+       "",
+       "varnel: '--settings' goes with '--set' or '--release'\n" + usage},
       {{"--bogus"}, 2, "", "varnel: unknown option '--bogus'\n" + usage},
       {{"--set", "--printer"}, 2, "", "varnel: option '--printer' needs an argument\n" + usage},
       {{"--set", "--release"}, 2, "", usage},
@@ -169,12 +177,99 @@ TEST(ManualPage, NamesTheOptionsOfHelp) {
   const std::set<std::string> help = LongOptions(app::HelpText());
   EXPECT_EQ(LongOptions(page), help);
   for (const std::string& option : help) {
-    EXPECT_TRUE(page.find("\n.B " + option) != std::string::npos ||
-                page.find("\n.BI " + option) != std::string::npos ||
-                page.find("\n.BR " + option) != std::string::npos)
-        << option << " has no entry of its own";
+    // An entry begins with the option, or with its one-letter alias.
+    const std::regex entry("\n\\.(B|BI|BR) (-[a-z] \", \" )?" + option + "( |\n)");
+    EXPECT_TRUE(std::regex_search(page, entry)) << option << " has no entry of its own";
   }
   EXPECT_NE(page.find(".TH VARNEL 1"), std::string::npos);
+}
+
+std::string ReadSource(const std::string& relative) {
+  std::ifstream in(std::string(VARNEL_SOURCE_DIR) + "/" + relative);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// The paths of FILES' entries (".TP" then ".I \%PATH"), in order.
+std::vector<std::string> FilesEntries(const std::string& page) {
+  const std::size_t from = page.find("\n.SH FILES\n");
+  const std::size_t to = page.find("\n.SH ", from + 1);
+  const std::string files = page.substr(from, to - from);
+  std::vector<std::string> paths;
+  static const std::regex entry(R"(\n\.TP\n\.I \\%(\S+)\n)");
+  for (auto it = std::sregex_iterator(files.begin(), files.end(), entry);
+       it != std::sregex_iterator(); ++it)
+    paths.push_back((*it)[1].str());
+  return paths;
+}
+
+std::string Replaced(std::string text, const std::string& what, const std::string& with) {
+  if (const std::size_t at = text.find(what); at != std::string::npos)
+    text.replace(at, what.size(), with);
+  return text;
+}
+
+// FILES gives the places that the program's own path rule chooses: the
+// packaged build's per-user file with and without XDG_CONFIG_HOME, and the
+// file beside a build run from its folder.
+TEST(ManualPage, FilesNamesThePlacesThePathRuleGives) {
+  const std::string page = ReadSource("packaging/varnel.1");
+  const std::vector<std::string> entries = FilesEntries(page);
+  ASSERT_EQ(entries.size(), 3u) << page;
+  const std::string& xdgPlace = entries[0];
+  const std::string& homePlace = entries[1];
+  const std::string& besidePlace = entries[2];
+  ASSERT_EQ(xdgPlace.rfind("$XDG_CONFIG_HOME/", 0), 0u) << xdgPlace;
+  ASSERT_EQ(homePlace.rfind("~/", 0), 0u) << homePlace;
+  std::smatch example;
+  ASSERT_TRUE(std::regex_search(page, example, std::regex(R"(here for\n\.IR \\%(\S+) \.)")));
+  const std::string besideProgram = example[1].str();
+
+  std::map<std::string, std::string> env;
+  bool writable = false;
+  settings::PathProbe probe;
+  probe.cwd = "/work/src";
+  probe.getenv = [&](const char* name) { return env.count(name) ? env[name] : std::string(); };
+  probe.file_exists = [](const std::string&) { return false; };
+  probe.folder_writable = [&](const std::string&) { return writable; };
+  const std::string installed = "/usr/bin/varnel";
+
+  env = {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/home/u/cfg"}};
+  EXPECT_EQ(settings::PerUserSettingsFilePath(installed, installed, probe),
+            Replaced(xdgPlace, "$XDG_CONFIG_HOME", "/home/u/cfg"));
+  // A build in a folder it may not write falls back to the same place.
+  EXPECT_EQ(settings::SettingsFilePath(installed, installed, probe),
+            Replaced(xdgPlace, "$XDG_CONFIG_HOME", "/home/u/cfg"));
+  for (const std::string xdg : {"", "relative/cfg"}) {
+    SCOPED_TRACE("XDG_CONFIG_HOME=" + xdg);
+    env = {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", xdg}};
+    EXPECT_EQ(settings::PerUserSettingsFilePath(installed, installed, probe),
+              Replaced(homePlace, "~", "/home/u"));
+  }
+
+  writable = true;
+  env = {{"HOME", "/home/u"}};
+  const std::string program = "/work/src/" + besideProgram;
+  EXPECT_EQ(settings::SettingsFilePath(program, program, probe), "/work/src/" + besidePlace);
+  EXPECT_EQ(settings::SettingsFilePath(besideProgram, program, probe), "/work/src/" + besidePlace);
+}
+
+// Both pages render without a warning of man or groff, as lintian checks them.
+TEST(ManualPage, BothPagesRenderWithoutWarnings) {
+  for (const std::string page : {"varnel.1", "quorbit.1"}) {
+    SCOPED_TRACE(page);
+    const std::string command = "MANWIDTH=80 man --warnings -l '" + std::string(VARNEL_SOURCE_DIR) +
+                                "/packaging/" + page + "' 2>&1 >/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string warnings;
+    char buf[512];
+    while (const std::size_t n = fread(buf, 1, sizeof buf, pipe)) warnings.append(buf, n);
+    const int status = pclose(pipe);
+    EXPECT_EQ(status, 0) << "man (deps/debian-test-packages.txt: man-db, groff-base)";
+    EXPECT_EQ(warnings, "");
+  }
 }
 
 }  // namespace

@@ -44,9 +44,22 @@ TEST(ParseCommandLine, ActionsToolkitOptionsAndMistakes) {
       {{"--set", "--release"}, Action::UsageError, "cannot be combined"},
       {{"--set", "--list-printers"}, Action::UsageError, "cannot be combined"},
       {{"--dry-run"}, Action::UsageError, "no action given"},
+      {{"--set", "now"}, Action::UsageError, "unexpected argument 'now'"},
+      // -h is --help; it takes no value and is no toolkit option.
+      {{"-h"}, Action::Help, ""},
+      {{"--release", "-h", "--list-printers"}, Action::Help, ""},
+      {{"-h=1"}, Action::UsageError, "unknown option '-h=1'"},
+      {{"-platform", "offscreen", "-h"}, Action::UsageError, "unknown option '-platform'"},
+      // Options that do not belong to the action given, in either order.
       {{"--list-printers", "--dry-run"}, Action::UsageError, "'--dry-run' goes with"},
       {{"--list-printers", "--printer", "a"}, Action::UsageError, "'--printer' goes with"},
-      {{"--set", "now"}, Action::UsageError, "unexpected argument 'now'"},
+      {{"--list-printers", "--settings", "p.ini"}, Action::UsageError, "'--settings' goes with"},
+      {{"--settings=p.ini", "--list-printers"}, Action::UsageError, "'--settings' goes with"},
+      {{"--printer", "a", "--list-printers"}, Action::UsageError, "'--printer' goes with"},
+      {{"--dry-run", "--server", "h", "--list-printers"}, Action::UsageError, "'--dry-run' goes with"},
+      {{"--printer", "a"}, Action::UsageError, "no action given"},
+      {{"--settings", "p.ini", "--dry-run"}, Action::UsageError, "no action given"},
+      {{"--server", "h"}, Action::UsageError, "no action given"},
       {{"--set=1"}, Action::UsageError, "unknown option '--set=1'"},
   };
   for (const ParseCase& c : cases) {
