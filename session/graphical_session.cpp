@@ -15,8 +15,7 @@ std::string ToolkitValue(const std::vector<std::string>& args, std::string_view 
   for (std::size_t i = 0; i + 1 < args.size(); ++i) {
     std::string_view arg = args[i];
     if (arg.starts_with("--")) arg.remove_prefix(1);
-    if (arg.size() == name.size() + 1 && arg[0] == '-' && arg.substr(1) == name)
-      value = args[++i];
+    if (arg.size() == name.size() + 1 && arg[0] == '-' && arg.substr(1) == name) value = args[++i];
   }
   return value;
 }
