@@ -94,7 +94,7 @@ bool Drag(QWidget* source, QPoint from, QWidget* target, QPoint to) {
                                     std::string("mousemove"), Num(p.x()), Num(p.y())})
       args.push_back(word);
   }
-  for (const std::string& word : {"sleep", "0.2", "mouseup", "1"}) args.push_back(word);
+  for (const char* word : {"sleep", "0.2", "mouseup", "1"}) args.push_back(word);
   e2e::ChildProcess xdo;
   if (!xdo.Start(args, Desk().ClientEnv(), "/dev/null")) return false;
   const bool ended = PumpUntil([&] { return !xdo.Running(); }, milliseconds(10000));

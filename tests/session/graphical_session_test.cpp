@@ -50,7 +50,9 @@ TEST(CanStartWindow, PlatformDisplaysAndTheXServer) {
     const session::WindowChance chance = session::CanStartWindow(c.args, probe);
     EXPECT_EQ(chance.can_start, c.can_start);
     EXPECT_NE(chance.reason.find(c.reason_part), std::string::npos) << chance.reason;
-    if (c.can_start) EXPECT_EQ(chance.reason, "");
+    if (c.can_start) {
+      EXPECT_EQ(chance.reason, "");
+    }
   }
 }
 
