@@ -166,8 +166,28 @@ std::set<std::string> LongOptions(const std::string& text) {
   return options;
 }
 
+// One-letter options ("-h"), and the long option each is written beside in
+// an entry ("-h, --help").
+std::set<std::string> ShortOptions(const std::string& text) {
+  std::set<std::string> options;
+  static const std::regex option(R"((?:^|[ \[|(])(-[A-Za-z])(?=[ ,|\]\n"]))");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
+       it != std::sregex_iterator(); ++it)
+    options.insert((*it)[1].str());
+  return options;
+}
+std::map<std::string, std::string> AliasOf(const std::string& help) {
+  std::map<std::string, std::string> aliases;
+  static const std::regex pair(R"((-[A-Za-z]), (--[a-z][a-z-]*))");
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), pair); it != std::sregex_iterator();
+       ++it)
+    aliases[(*it)[2].str()] = (*it)[1].str();
+  return aliases;
+}
+
 // The manual page writes a dash as "\-"; once unescaped, it names exactly the
-// options that --help names, and every option of --help has its own entry.
+// options that --help names, long and short, and every option of --help has
+// its own entry, which begins with its one-letter alias where it has one.
 TEST(ManualPage, NamesTheOptionsOfHelp) {
   std::ifstream in(std::string(VARNEL_SOURCE_DIR) + "/packaging/varnel.1");
   ASSERT_TRUE(in) << "packaging/varnel.1";
@@ -176,10 +196,13 @@ TEST(ManualPage, NamesTheOptionsOfHelp) {
   const std::string page = std::regex_replace(all.str(), std::regex(R"(\\-)"), "-");
   const std::set<std::string> help = LongOptions(app::HelpText());
   EXPECT_EQ(LongOptions(page), help);
+  EXPECT_EQ(ShortOptions(page), ShortOptions(app::HelpText()));
+  const std::map<std::string, std::string> aliases = AliasOf(app::HelpText());
   for (const std::string& option : help) {
-    // An entry begins with the option, or with its one-letter alias.
-    const std::regex entry("\n\\.(B|BI|BR) (-[a-z] \", \" )?" + option + "( |\n)");
-    EXPECT_TRUE(std::regex_search(page, entry)) << option << " has no entry of its own";
+    const auto alias = aliases.find(option);
+    const std::string head = alias == aliases.end() ? option : alias->second + " \", \" " + option;
+    const std::regex entry("\n\\.(B|BI|BR) " + head + "( |\n)");
+    EXPECT_TRUE(std::regex_search(page, entry)) << head << " has no entry of its own";
   }
   EXPECT_NE(page.find(".TH VARNEL 1"), std::string::npos);
 }
