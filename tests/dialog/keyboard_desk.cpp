@@ -1,5 +1,7 @@
 #include "keyboard_desk.h"
 
+#include "support/test_fonts.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -115,6 +117,7 @@ int FocusedId() {
 
 // Test discovery lists the cases without a display; a run starts its own.
 int main(int argc, char** argv) {
+  varnel::test::UseTheProjectsFonts();
   testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   char dir[] = "/tmp/varnel-keys-XXXXXX";

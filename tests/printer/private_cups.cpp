@@ -46,6 +46,10 @@ pid_t Spawn(const std::vector<std::string>& argv, int out_fd, int err_fd) {
     dup2(null_fd, 0);
     dup2(out_fd >= 0 ? out_fd : null_fd, 1);
     dup2(err_fd >= 0 ? err_fd : null_fd, 2);
+    // lpadmin and cupsd live in /usr/sbin, which an ordinary user's PATH
+    // lacks on Debian.
+    const char* path = getenv("PATH");
+    setenv("PATH", (std::string(path ? path : "/usr/bin:/bin") + ":/usr/sbin:/sbin").c_str(), 1);
     execvp(args[0], args.data());
     _exit(127);
   }
