@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# Deliberate faults, each of which the suite must catch. Each is applied alone
-# to the source, built in a build folder of its own, and the tests that should
-# notice it are run; a fault under which those tests still pass has survived.
-# Every file is restored after each fault, and on Ctrl+C.
+# Deliberate faults, each of which the suite must catch. The sources as they
+# stand (committed or not) are copied into a tree of the mutants' own, a git
+# worktree in build-mutants/tree; the unchanged suite is built and run there
+# first, and must pass. Then each fault is applied alone to that tree, built,
+# and the tests that should notice it are run; a fault under which those tests
+# still pass has survived. The working tree itself is never changed, so an
+# interrupted run leaves no fault in it.
 #
 #   scripts/mutants.sh [--full] [--build DIR] [NAME...]
 #     --full       run the whole suite for each fault, not only its tests
-#     --build DIR  the build folder (default build-mutants)
+#     --build DIR  the build folder (default build-mutants/build)
 #     NAME...      only these faults (default all)
 #
-# Exits 0 when every fault was caught, 1 when any survived or did not apply.
+# Exits 0 when every fault was caught, 1 when any survived or did not apply,
+# 2 when the unchanged suite does not pass.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=$here/build-mutants
+tree=$here/build-mutants/tree
+build=$here/build-mutants/build
+jobs=$(nproc)
 full=0
 only=()
 while [ $# -gt 0 ]; do
@@ -252,23 +258,49 @@ backup=$(mktemp -d /tmp/varnel-mutants-XXXXXX)
 current=""
 restore() {
   if [ -n "$current" ]; then
-    cp "$backup/file" "$here/$current"  # a new mtime: the next build recompiles it
+    cp "$backup/file" "$tree/$current"  # a new mtime: the next build recompiles it
     current=""
   fi
 }
-finish() {
-  restore
-  rm -rf "$backup"
-}
-trap finish EXIT
-trap 'echo; echo "interrupted: $current restored"; exit 130' INT TERM HUP
+trap 'rm -rf "$backup"' EXIT
+trap 'echo; echo "interrupted (the faults were applied in $tree only)"; exit 130' INT TERM HUP
+
+# The mutants' tree: HEAD, then what the working tree changes and adds on top.
+# Files that did not change keep their times, so the build stays incremental.
+if [ ! -e "$tree/.git" ]; then
+  mkdir -p "$(dirname "$tree")"
+  git -C "$here" worktree add --detach --force "$tree" HEAD >/dev/null || exit 1
+fi
+git -C "$tree" checkout --detach --force -q "$(git -C "$here" rev-parse HEAD)" || exit 1
+git -C "$tree" clean -fdq
+git -C "$here" diff --binary HEAD | git -C "$tree" apply --allow-empty - || exit 1
+(cd "$here" && git ls-files -z --others --exclude-standard | xargs -0r cp --parents -t "$tree")
 
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$tree" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVARNEL_BUILD_BENCH=OFF >/dev/null || exit 1
 fi
 echo "== Building $build unchanged"
-cmake --build "$build" >"$backup/build.log" 2>&1 || { cat "$backup/build.log"; exit 1; }
+cmake --build "$build" -j"$jobs" >"$backup/build.log" 2>&1 || { cat "$backup/build.log"; exit 1; }
+
+# The tests each fault names, joined: they must pass before any fault counts.
+selected=()
+fault() {
+  if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " == *" $1 "* ]]; then return; fi
+  selected+=("$5")
+}
+faults
+baseline=(--test-dir "$build" -j"$jobs" --timeout 300 --no-tests=error)
+if [ "$full" -eq 0 ]; then
+  regex=$(IFS='|'; echo "${selected[*]}")
+  baseline+=(-R "$regex")
+fi
+echo "== Running the tests unchanged"
+if ! ctest "${baseline[@]}" >"$backup/test.log" 2>&1; then
+  awk '/The following tests FAILED/ {on = 1} on' "$backup/test.log"
+  echo "the unchanged sources fail these tests: fix them first; no fault was tried"
+  exit 2
+fi
 
 caught=()
 survived=()
@@ -277,7 +309,7 @@ fault() {  # fault NAME FILE TEXT REPLACEMENT TESTS WHAT
   local name=$1 file=$2 text=$3 replacement=$4 tests=$5 what=$6
   if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " == *" $name "* ]]; then return; fi
   echo "== $name: $what"
-  cp "$here/$file" "$backup/file"
+  cp "$tree/$file" "$backup/file"
   current=$file
   if ! perl -e '
       my ($path, $text, $replacement) = @ARGV;
@@ -293,18 +325,18 @@ fault() {  # fault NAME FILE TEXT REPLACEMENT TESTS WHAT
       substr($data, $at, length $text) = $replacement;
       open(my $out, ">", $path) or die "$path: $!\n";
       print $out $data;
-      close $out or die "$path: $!\n";' "$here/$file" "$text" "$replacement"; then
+      close $out or die "$path: $!\n";' "$tree/$file" "$text" "$replacement"; then
     broken+=("$name (does not apply)")
     restore
     return
   fi
-  if ! cmake --build "$build" >"$backup/build.log" 2>&1; then
+  if ! cmake --build "$build" -j"$jobs" >"$backup/build.log" 2>&1; then
     tail -n 20 "$backup/build.log"
     broken+=("$name (does not build)")
     restore
     return
   fi
-  local args=(--test-dir "$build" -j8 --timeout 300 --no-tests=error)
+  local args=(--test-dir "$build" -j"$jobs" --timeout 300 --no-tests=error)
   [ "$full" -eq 1 ] || args+=(-R "$tests")
   if ctest "${args[@]}" >"$backup/test.log" 2>&1; then
     echo "   SURVIVED"
@@ -319,7 +351,7 @@ fault() {  # fault NAME FILE TEXT REPLACEMENT TESTS WHAT
 
 faults
 # The unchanged sources rebuilt, so that the folder ends as it began.
-cmake --build "$build" >/dev/null 2>&1
+cmake --build "$build" -j"$jobs" >/dev/null 2>&1
 
 echo "== ${#caught[@]} caught, ${#survived[@]} survived, ${#broken[@]} not applied"
 for n in "${survived[@]}"; do echo "survived: $n"; done

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <filesystem>
@@ -36,6 +37,13 @@ void Pump(milliseconds time) {
   clock.start();
   while (clock.elapsed() < time.count()) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::sendPostedEvents();
+  }
+  // A loaded machine may let the time pass before the X server passed the
+  // input on: a round trip to it, then what it brought, twice.
+  for (int round = 0; round < 2; ++round) {
+    QGuiApplication::sync();
+    QApplication::processEvents(QEventLoop::AllEvents);
     QApplication::sendPostedEvents();
   }
 }

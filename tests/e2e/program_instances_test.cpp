@@ -252,7 +252,7 @@ TEST_F(ProgramInstances, SignalsAndLogoutCancelTheOpenDialogThenSaveAsExit) {
       ASSERT_TRUE(x_.Keys({"Return"}));
       ASSERT_TRUE(x_.WaitForWindowGone(question, first_.pid(), 10s));
     }
-    std::this_thread::sleep_for(300ms);  // the last click handled
+    ASSERT_TRUE(x_.WaitUntilHandled(main));  // the last click handled
     if (e.signal)
       ASSERT_EQ(kill(first_.pid(), e.signal), 0);
     else
