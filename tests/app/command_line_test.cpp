@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "app/command_line.h"
 #include "app/command_line_run.h"
@@ -101,9 +102,21 @@ class PreselectedPrinterTest : public testing::Test {
   const std::string m_path = m_dir.File("varnel.ini");
 };
 
+// The file's bytes of `text` in UTF-16LE or UTF-16BE with its mark.
+std::string Utf16File(std::u16string_view text, bool big_endian) {
+  std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t u : text) {
+    const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+    bytes += big_endian ? hi : lo;
+    bytes += big_endian ? lo : hi;
+  }
+  return bytes;
+}
+
 TEST_F(PreselectedPrinterTest, RememberedWhileListedElseTheDefault) {
+  const std::string hangul = "\xed\x95\x9c\xea\xb8\x80";  // 한글
   const std::vector<varnel::PrinterInfo> printers = {
-      {"alpha", false}, {"beta", true}, {"b\xc3\xbcro", false}};
+      {"alpha", false}, {"beta", true}, {"b\xc3\xbcro", false}, {hangul, false}};
   struct Case {
     std::string file;
     std::vector<varnel::PrinterInfo> printers;
@@ -113,6 +126,10 @@ TEST_F(PreselectedPrinterTest, RememberedWhileListedElseTheDefault) {
       {"", printers, "beta"},
       {"[PRINTER]\r\nNAME=alpha\r\n", printers, "alpha"},
       {"[PRINTER]\r\nNAME=b\xc3\xbcro\r\n", printers, "b\xc3\xbcro"},
+      // A Unicode file holds the characters of the name.
+      {Utf16File(u"[PRINTER]\r\nNAME=한글\r\n", false), printers, hangul},
+      {Utf16File(u"[PRINTER]\r\nNAME=büro\r\n", true), printers, "b\xc3\xbcro"},
+      {"\xEF\xBB\xBF[PRINTER]\r\nNAME=" + hangul + "\r\n", printers, hangul},
       {"[PRINTER]\r\nNAME=gone\r\n", printers, "beta"},
       {"[PRINTER]\r\nNAME=gone\r\n", {{"alpha", false}}, ""},
       {"[PRINTER]\r\nNAME=alpha\r\n", {}, ""},
