@@ -169,6 +169,37 @@ TEST_F(PreselectedPrinterTest, WithoutAPrinterNamedOrADefaultNothingIsSentAndThe
   EXPECT_EQ(spooler->calls(), 0);
 }
 
+// A watermark of a Unicode settings file reaches the printer in code page 949,
+// exactly as from a code page 949 file: "가나다" as its 6 bytes, not as 9 bytes
+// of UTF-8, and not lost in a UTF-16BE file.
+TEST_F(PreselectedPrinterTest, AWatermarkOfAUnicodeFileIsSentInCodePage949) {
+  const std::string head = "[LAYOUT]\r\nWM1CHK=1\r\n[WM1]\r\nMSG=";
+  const std::string tail = "\r\n[TAB1]\r\nLIST=1\r\nANGLE=45\r\n";
+  const std::u16string head16(head.begin(), head.end()), tail16(tail.begin(), tail.end());
+  const std::string files[] = {
+      head + "\xb0\xa1\xb3\xaa\xb4\xd9" + tail,  // code page 949
+      "\xEF\xBB\xBF" + head + "\xea\xb0\x80\xeb\x82\x98\xeb\x8b\xa4" + tail,
+      Utf16File(head16 + u"가나다" + tail16, false),
+      Utf16File(head16 + u"가나다" + tail16, true),
+  };
+  std::vector<std::string> sent;
+  for (const std::string& file : files) {
+    auto spooler = std::make_shared<varnel::MemorySpooler>(
+        std::vector<varnel::PrinterInfo>{{"alpha", true}});
+    Write(file);
+    std::ostringstream out, err;
+    EXPECT_EQ(
+        app::RunCommandLine(ParseCommandLine({"--set", "--settings", m_path}), out, err, spooler),
+        0)
+        << err.str();
+    std::string bytes;
+    for (const auto& job : spooler->jobs()) bytes += job.bytes;
+    sent.push_back(bytes);
+  }
+  EXPECT_NE(sent[0].find("6K\xb0\xa1\xb3\xaa\xb4\xd9"), std::string::npos) << sent[0];
+  for (std::size_t i = 1; i < std::size(files); ++i) EXPECT_EQ(sent[i], sent[0]) << i;
+}
+
 TEST_F(PreselectedPrinterTest, DryRunPrintsEachPrintersDocumentsAndSendsNothing) {
   auto spooler = std::make_shared<varnel::MemorySpooler>(
       std::vector<varnel::PrinterInfo>{{"alpha", false}, {"beta", true}});
