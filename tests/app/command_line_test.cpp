@@ -184,8 +184,8 @@ TEST_F(PreselectedPrinterTest, AWatermarkOfAUnicodeFileIsSentInCodePage949) {
   };
   std::vector<std::string> sent;
   for (const std::string& file : files) {
-    auto spooler = std::make_shared<varnel::MemorySpooler>(
-        std::vector<varnel::PrinterInfo>{{"alpha", true}});
+    auto spooler =
+        std::make_shared<varnel::MemorySpooler>(std::vector<varnel::PrinterInfo>{{"alpha", true}});
     Write(file);
     std::ostringstream out, err;
     EXPECT_EQ(

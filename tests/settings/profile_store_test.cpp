@@ -337,7 +337,7 @@ std::string Utf16Be(std::u16string_view text) {
   return Utf16(text, true);
 }
 
-const std::string kHangul = "\xB4\xEB\xBF\xDC\xBA\xF1";             // 대외비 in code page 949
+const std::string kHangul = "\xB4\xEB\xBF\xDC\xBA\xF1";               // 대외비 in code page 949
 const std::string kHangul8 = "\xEB\x8C\x80\xEC\x99\xB8\xEB\xB9\x84";  // 대외비 in UTF-8
 
 // The same settings in each encoding a user's file can have: what the program
@@ -376,10 +376,16 @@ TEST_F(ProfileStoreTest, EachEncodingIsReadAndWrittenBackInItself) {
       // a character cut short before another one and at the line end.
       {"UTF-8 with mark, ill-formed",
        bom8 + "[LAYOUT]\nPAGECOUNT=3\n[WM1]\nMSG=" + kHangul +
-           "\n[WM3]\nMSG=a\xC0\xAF" "b\xED\xA0\x80" "c\xE2\x82" "d\xF0\x9F\x98",
+           "\n[WM3]\nMSG=a\xC0\xAF"
+           "b\xED\xA0\x80"
+           "c\xE2\x82"
+           "d\xF0\x9F\x98",
        "????", "a??b???c?d?",
        bom8 + "[LAYOUT]\nPAGECOUNT=5\n[WM1]\nMSG=" + kHangul +
-           "\n[WM3]\nMSG=a\xC0\xAF" "b\xED\xA0\x80" "c\xE2\x82" "d\xF0\x9F\x98\n\n[WM2]\nMSG=" +
+           "\n[WM3]\nMSG=a\xC0\xAF"
+           "b\xED\xA0\x80"
+           "c\xE2\x82"
+           "d\xF0\x9F\x98\n\n[WM2]\nMSG=" +
            kHangul8 + "\n"},
       // UTF-16LE: given as code page 949, "?" for what it cannot hold (one per
       // character, also for a surrogate pair or a lone surrogate); written in
@@ -452,7 +458,8 @@ TEST_F(ProfileStoreTest, AWrittenLineOfAUnicodeFileIsConverted) {
     SCOPED_TRACE(c.name);
     settings::DropProfileCache();
     WriteBytes(ini, c.before);
-    EXPECT_TRUE(WriteProfileString("WM1", "MSG", "B\xA9\xA1r\x81", ini));  // æ, then half a character
+    // æ, then half a character
+    EXPECT_TRUE(WriteProfileString("WM1", "MSG", "B\xA9\xA1r\x81", ini));
     EXPECT_EQ(ReadBytes(ini), c.after);
     EXPECT_TRUE(WriteProfileString("WM1", "ANGLE", "-45", ini));
     settings::DropProfileCache();

@@ -77,7 +77,7 @@ struct Name {
 };
 const Name kNames[] = {
     {"\xED\x95\x9C\xEA\xB8\x80", u"한글"},  // code page 949 holds it
-    {"Caf\xC3\xA9", u"Café"},                // code page 949 does not
+    {"Caf\xC3\xA9", u"Café"},               // code page 949 does not
     {"laser-2", u"laser-2"},
 };
 
@@ -92,9 +92,8 @@ TEST_F(RememberedPrinterTest, ANameComesBackInEveryEncodingTheStoreWrites) {
       const std::string before = InFile(form, "[LAYOUT]\r\nPAGECOUNT=3\r\n", "", u"");
       Write(before);
       WriteRememberedPrinter(ini, n.utf8);
-      EXPECT_EQ(ReadBytes(ini),
-                InFile(form, "[LAYOUT]\r\nPAGECOUNT=3\r\n\r\n[PRINTER]\r\nNAME=", n.utf8, n.utf16,
-                       "\r\n"));
+      EXPECT_EQ(ReadBytes(ini), InFile(form, "[LAYOUT]\r\nPAGECOUNT=3\r\n\r\n[PRINTER]\r\nNAME=",
+                                       n.utf8, n.utf16, "\r\n"));
       settings::DropProfileCache();
       EXPECT_EQ(ReadRememberedPrinter(ini), n.utf8);
       EXPECT_EQ(settings::GetProfileInt("LAYOUT", "PAGECOUNT", 0, ini), 3);
@@ -139,13 +138,13 @@ TEST_F(RememberedPrinterTest, ANameTheFileCannotGiveBackIsNotKept) {
     std::string read;  // after writing `name` over "alpha"
   };
   const Case cases[] = {
-      {Form::kUtf16Le, "caf\xE9", ""},  // Latin-1 bytes, no UTF-8
-      {Form::kUtf16Be, "\xED\x95", ""},  // half a character
-      {Form::kUtf8, "x\xFF", ""},
+      {Form::kUtf16Le, "caf\xE9", ""},       // Latin-1 bytes, no UTF-8
+      {Form::kUtf16Be, "\xED\x95", ""},      // half a character
+      {Form::kUtf8, "x\xFF", ""},            // a byte UTF-8 never has
       {Form::kCp949, "caf\xE9", "caf\xE9"},  // bytes as they are
-      {Form::kCp949, "alpha\rbeta", ""},
-      {Form::kUtf16Le, "alpha\nbeta", ""},
-      {Form::kUtf8, " alpha", ""},
+      {Form::kCp949, "alpha\rbeta", ""},     // would be cut at the line end
+      {Form::kUtf16Le, "alpha\nbeta", ""},   // likewise
+      {Form::kUtf8, " alpha", ""},           // would read without its blank
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(FormName(c.form)) + " " + c.name);

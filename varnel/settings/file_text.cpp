@@ -124,8 +124,6 @@ std::size_t Utf16Fallback(std::string_view bytes, std::string& out) {
   return n;
 }
 
-// UTF-16 code units of UTF-8 text, each maximal ill-formed subsequence
-// (Unicode's recommended practice) as one U+FFFD.
 void AppendUnit(std::string& le, unsigned u) {
   le += static_cast<char>(u & 0xFF);
   le += static_cast<char>(u >> 8);
@@ -133,6 +131,8 @@ void AppendUnit(std::string& le, unsigned u) {
 
 constexpr unsigned kReplacement = 0xFFFD;
 
+// UTF-16LE code units of UTF-8 text, each maximal ill-formed subsequence
+// (Unicode's recommended practice) as one U+FFFD.
 std::string Utf16LeFromUtf8(std::string_view s) {
   std::string le;
   le.reserve(2 * s.size());
@@ -334,7 +334,8 @@ std::string DecodeFileText(std::string bytes, FileText* text) {
   const std::size_t width = e == Encoding::kUtf8 ? 1 : 2;  // of a line end's code unit
   auto unit = [&](std::size_t i) -> unsigned {
     if (e == Encoding::kUtf8) return static_cast<unsigned char>(body[i]);
-    const unsigned a = static_cast<unsigned char>(body[i]), b = static_cast<unsigned char>(body[i + 1]);
+    const unsigned a = static_cast<unsigned char>(body[i]),
+                   b = static_cast<unsigned char>(body[i + 1]);
     return e == Encoding::kUtf16Le ? a | (b << 8) : (a << 8) | b;
   };
   std::size_t begin = 0, i = 0;

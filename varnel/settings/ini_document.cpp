@@ -406,8 +406,7 @@ std::uint32_t IniDocument::Append(std::string_view a, std::string_view b, std::s
   return off;
 }
 
-bool IniDocument::FindKeyLine(std::string_view section, std::string_view key,
-                              KeyLine* line) const {
+bool IniDocument::FindKeyLine(std::string_view section, std::string_view key, KeyLine* line) const {
   const std::size_t si = FindTrimmedSection(Trim(section));
   if (si == kNone) return false;
   const Section& s = sections_[si];

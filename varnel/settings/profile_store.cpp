@@ -179,8 +179,8 @@ std::string GetProfileStringUtf8(std::string_view section, std::string_view key,
   return v;
 }
 
-bool WriteProfileStringUtf8(std::string_view section, std::string_view key,
-                            std::string_view value, const std::string& path) {
+bool WriteProfileStringUtf8(std::string_view section, std::string_view key, std::string_view value,
+                            const std::string& path) {
   Store& st = TheStore();
   CachedFile& f = Entry(st, path);
   Begin(st, f);
@@ -198,8 +198,8 @@ bool WriteProfileStringUtf8(std::string_view section, std::string_view key,
       const auto origin = static_cast<std::uint32_t>(f.text.lines.size());
       f.doc.SetLine(section, key, detail::Cp949FromUtf8(value), origin);
       f.doc.FindKeyLine(section, key, &line);
-      f.text.lines.push_back(detail::EncodeLine(line.text.substr(0, line.value_begin), value,
-                                                f.text.encoding));
+      f.text.lines.push_back(
+          detail::EncodeLine(line.text.substr(0, line.value_begin), value, f.text.encoding));
     }
   }
   if (changed) {

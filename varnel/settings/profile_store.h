@@ -71,8 +71,8 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
 // written to a Unicode file as U+FFFD, so it reads back as another value.
 std::string GetProfileStringUtf8(std::string_view section, std::string_view key,
                                  const std::string& path);
-bool WriteProfileStringUtf8(std::string_view section, std::string_view key,
-                            std::string_view value, const std::string& path);
+bool WriteProfileStringUtf8(std::string_view section, std::string_view key, std::string_view value,
+                            const std::string& path);
 
 // While alive, calls on `path` share one check of the file on disk (made at
 // construction) and their writes reach the disk once, at destruction.
