@@ -184,9 +184,36 @@ faults() {
     'IniDocument\.|SettingsFileTest\.LineEnds' \
     'a file saved by an editor with CR line ends reads as one line: every setting lost'
   fault settings-utf16-written-as-bytes varnel/settings/file_text.cpp \
-    'if (!text.utf16) return doc.Bytes();' 'return doc.Bytes();' \
+    'if (!IsUnicode(text)) return doc.Bytes();' 'return doc.Bytes();' \
     'ProfileStoreTest\.' \
     'a UTF-16 settings file is written back as code page 949 bytes and read as garbage'
+  fault settings-utf8-mark-ignored varnel/settings/file_text.cpp \
+    'for (Encoding e : {Encoding::kUtf8, Encoding::kUtf16Le, Encoding::kUtf16Be})' \
+    'for (Encoding e : {Encoding::kUtf16Le, Encoding::kUtf16Be})' \
+    'ProfileStoreTest\.|RememberedPrinterTest\.|PreselectedPrinterTest\.' \
+    'a Hangul watermark of a UTF-8 settings file reaches the printer as 9 bytes instead of 6'
+  fault settings-utf16be-written-little-endian varnel/settings/file_text.cpp \
+    $'  if (e == Encoding::kUtf16Be) return SwapPairs(le);\n' '' \
+    'ProfileStoreTest\.|RememberedPrinterTest\.' \
+    'the exit save puts garbled lines into a UTF-16BE settings file'
+  fault settings-utf8-surrogates-accepted varnel/settings/file_text.cpp \
+    '      if (b == 0xED) hi = 0x9F;  // no surrogates' '' \
+    'ProfileStoreTest\.EachEncoding' \
+    'an ill-formed UTF-8 settings file gives the program fewer "?" than it has broken pieces'
+  fault settings-printer-written-as-cp949 varnel/settings/settings_file.cpp \
+    '  WriteProfileStringUtf8("PRINTER", "NAME", queue, path);' \
+    '  WriteProfileString("PRINTER", "NAME", queue, path);' \
+    'RememberedPrinterTest\.|WizardTest\.AHangul' \
+    'a Hangul printer is forgotten in a UTF-16 settings file and the next start takes the default'
+  fault settings-printer-read-as-cp949 varnel/settings/profile_store.cpp \
+    '  if (l.origin >= f.text.lines.size()) return detail::Utf8FromCp949(l.raw);' \
+    '  return detail::Utf8FromCp949(l.raw);' \
+    'RememberedPrinterTest\.|PreselectedPrinterTest\.' \
+    'a printer named Café in a Unicode settings file is read as "Caf?" and never preselected'
+  fault settings-printer-unreadable-name-kept varnel/settings/settings_file.cpp \
+    $'  if (ReadRememberedPrinter(path) != queue) WriteProfileStringUtf8("PRINTER", "NAME", "", path);\n' '' \
+    'RememberedPrinterTest\.' \
+    'a printer name the file cannot hold is kept garbled and may select another printer'
   fault settings-numbers-clamped varnel/settings/ini_document.cpp \
     "    acc = acc * 10u + static_cast<std::uint32_t>(v[i] - '0');" \
     "    acc = acc >= 214748364u ? 2147483647u : acc * 10u + static_cast<std::uint32_t>(v[i] - '0');" \

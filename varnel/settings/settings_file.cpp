@@ -342,11 +342,15 @@ void WriteTabSettings(const std::string& path, int tab, const TabSettings& t) {
 }
 
 std::string ReadRememberedPrinter(const std::string& path) {
-  return GetProfileString("PRINTER", "NAME", path);
+  return GetProfileStringUtf8("PRINTER", "NAME", path);
 }
 
 void WriteRememberedPrinter(const std::string& path, const std::string& queue) {
-  WriteProfileString("PRINTER", "NAME", queue, path);
+  ProfileGroup group(path);
+  WriteProfileStringUtf8("PRINTER", "NAME", queue, path);
+  // A name the file cannot give back as it is would select another printer
+  // (or none) at the next start: none is kept instead.
+  if (ReadRememberedPrinter(path) != queue) WriteProfileStringUtf8("PRINTER", "NAME", "", path);
 }
 
 }  // namespace settings

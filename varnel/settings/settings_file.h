@@ -110,7 +110,11 @@ void WriteTabSettings(const std::string& path, int tab, const TabSettings& setti
 
 // ---------------------------------------------------------------------------
 // PRINTER: the printer chosen last, the spooler's own queue name in UTF-8, in
-// a section that nothing else reads; empty when none was kept.
+// a section that nothing else reads; empty when none was kept. A file without
+// a mark holds the UTF-8 bytes, a Unicode file the name's characters
+// (GetProfileStringUtf8). A name that would not read back as written (one
+// that is not UTF-8 in a Unicode file, holds a line end, or has blanks or
+// quotes around it) is not kept: NAME is emptied.
 std::string ReadRememberedPrinter(const std::string& path);
 void WriteRememberedPrinter(const std::string& path, const std::string& queue);
 
