@@ -231,6 +231,30 @@ faults() {
     '  m_main.close();  // the close box: the same ending as Exit' '  ::_exit(0);' \
     'ProgramInstances\.Signals' \
     'a logout or SIGTERM loses the changes made in the window'
+  fault ending-during-send-lost varnel/app/end_on_signal.cpp \
+    '  if (m_main.isVisible()) again(50);' '' \
+    'ProgramInstances\.AnEndingDuringASend' \
+    'a SIGTERM or logout while Set waits for a printer leaves the window up and loses the session'
+  fault sigint-kills-without-saving varnel/app/end_on_signal.cpp \
+    '{SIGTERM, SIGHUP, SIGINT}' '{SIGTERM, SIGHUP}' \
+    'ProgramInstances\.AnEndingDuringASend' \
+    'Ctrl+C in the terminal ends the window without saving its choices'
+  fault cli-settings-fifo-blocks varnel/app/command_line_run.cpp \
+    'O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY' 'O_RDONLY | O_CLOEXEC' \
+    'ProgramWithoutDisplay\.' \
+    '--settings naming a FIFO hangs for ever'
+  fault cli-settings-device-taken varnel/app/command_line_run.cpp \
+    '  } else if (!S_ISREG(st.st_mode)) {' '  } else if (false) {' \
+    'ProgramWithoutDisplay\.' \
+    '--settings /dev/zero sends the defaults and says all went well'
+  fault cli-settings-huge-taken varnel/app/command_line_run.cpp \
+    '  } else if (st.st_size > settings::detail::kMaxReadableBytes) {' '  } else if (false) {' \
+    'ProgramWithoutDisplay\.' \
+    '--settings naming a file too big for the store sends the defaults with status 0'
+  fault cli-dry-run-makes-folder varnel/app/command_line_run.cpp \
+    'settings::SettingsFilePathToRead();' 'settings::SettingsFilePath();' \
+    'ProgramWithoutDisplay\.' \
+    'a --dry-run creates ~/.config/varnel'
   fault a11y-radio-as-check-box dialog/accessibility.cpp \
     $'  if (qobject_cast<QRadioButton*>(w) && qobject_cast<Dialog*>(w->parentWidget()))\n    return new RadioAccessible(w);\n' '' \
     'Accessibility\.' \
