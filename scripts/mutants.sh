@@ -255,6 +255,11 @@ faults() {
     'settings::SettingsFilePathToRead();' 'settings::SettingsFilePath();' \
     'ProgramWithoutDisplay\.' \
     'a --dry-run creates ~/.config/varnel'
+  fault aborted-job-waits-for-deadline varnel/printer/cups_spooler.cpp \
+    'if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED)' \
+    'if (state == IPP_JSTATE_CANCELED)' \
+    'Aborted' \
+    'a job the printer aborted is reported only after the deadline, as waiting in the queue'
   fault a11y-radio-as-check-box dialog/accessibility.cpp \
     $'  if (qobject_cast<QRadioButton*>(w) && qobject_cast<Dialog*>(w->parentWidget()))\n    return new RadioAccessible(w);\n' '' \
     'Accessibility\.' \
