@@ -260,6 +260,18 @@ faults() {
     'if (state == IPP_JSTATE_CANCELED)' \
     'Aborted' \
     'a job the printer aborted is reported only after the deadline, as waiting in the queue'
+  fault edit-paste-past-line-break dialog/edit_validator.cpp \
+    '  const QString clip = FirstLine(whole);' '  const QString clip = whole;' \
+    'EditKeys\.Pastes|LibraryNames' \
+    'a pasted name whose second line holds a character the code page lacks is refused whole'
+  fault edit-drop-past-line-break dialog/edit_validator.cpp \
+    '  const QString text = FirstLine(whole);' '  const QString text = whole;' \
+    'EditKeys\.Drop' \
+    'a dropped text whose second line holds a character the code page lacks is refused whole'
+  fault edit-menu-paste-keeps-line-break dialog/edit_validator.cpp \
+    '  if (FirstLine(input).size() != input.size()) {' '  if (false) {' \
+    'EditKeys\.Pastes|LibraryNames' \
+    'a name pasted through the context menu shows two lines as one and is saved as the first'
   fault a11y-radio-as-check-box dialog/accessibility.cpp \
     $'  if (qobject_cast<QRadioButton*>(w) && qobject_cast<Dialog*>(w->parentWidget()))\n    return new RadioAccessible(w);\n' '' \
     'Accessibility\.' \
