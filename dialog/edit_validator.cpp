@@ -191,8 +191,7 @@ bool EditValidator::Drop(QLineEdit& edit, QDropEvent& drop) {
   }
   // The drop goes in at the pointer, the selection stays.
   const QString fitted =
-      m_byteLimit <= 0 ? text
-                       : FittingStart(text, RoomFor(edit.text()) - Cp949Length(edit.text()));
+      m_byteLimit <= 0 ? text : FittingStart(text, RoomFor(edit.text()) - Cp949Length(edit.text()));
   if (fitted == whole) return false;
   if (fitted.isEmpty()) {
     if (!text.isEmpty()) Beep();  // no room; an empty first line is no refusal

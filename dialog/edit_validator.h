@@ -4,10 +4,10 @@
 // bytes (the model's lengths are byte counts) and, for number edits, digits
 // only. A pasted or dropped text is taken up to its first line break (CR or
 // LF) before the other rules apply. A paste, drop or other insertion longer
-// than the room left is cut to fit at a character boundary; one keystroke that does not fit is refused
-// with a beep. Text set by the program is not limited, as on the platform; a
-// text the program made longer than the limit may be shortened by the user
-// but not made longer.
+// than the room left is cut to fit at a character boundary; one keystroke
+// that does not fit is refused with a beep. Text set by the program is not
+// limited, as on the platform; a text the program made longer than the
+// limit may be shortened by the user but not made longer.
 #include <QValidator>
 
 class QDropEvent;

@@ -136,8 +136,8 @@ TEST(ProgramWithoutDisplay, ADryRunCreatesNoFileOrFolder) {
     std::vector<std::pair<std::string, std::string>> env;
   };
   const Case cases[] = {
-      {"XDG_CONFIG_HOME", {{"HOME", scratch.dir() + "/home"},
-                           {"XDG_CONFIG_HOME", scratch.dir() + "/config"}}},
+      {"XDG_CONFIG_HOME",
+       {{"HOME", scratch.dir() + "/home"}, {"XDG_CONFIG_HOME", scratch.dir() + "/config"}}},
       {"HOME alone", {{"HOME", scratch.dir() + "/home"}, {"XDG_CONFIG_HOME", ""}}},
   };
   for (const Case& c : cases) {

@@ -291,8 +291,8 @@ bool PrivateCups::AddAbortingQueue(const std::string& name) {
   ports_[name] = std::stoi(port);
   // The error handler backend with one attempt and no pause, on a scheme
   // that has no backend: it fails the job (exit status 1) at once.
-  return Run({"lpadmin", "-p", name, "-E", "-v", "beh:/0/1/0/nosuch://127.0.0.1:" + port,
-              "-o", "printer-error-policy=abort-job"});
+  return Run({"lpadmin", "-p", name, "-E", "-v", "beh:/0/1/0/nosuch://127.0.0.1:" + port, "-o",
+              "printer-error-policy=abort-job"});
 }
 
 bool PrivateCups::StartDevice(const std::string& name) {
