@@ -63,7 +63,9 @@ TEST_P(RefusedReadBack, ListShowsWhatThePageHolds) {
     EXPECT_EQ(dlg::TestSeam::Messages()[0].text, "Please enter an integer.");
     // The refused field takes the focus (on page 2 the newly chosen entry,
     // centred, disables it again).
-    if (pageNumber == 1) EXPECT_EQ(FocusedId(), res::wmpage::kXPos);
+    if (pageNumber == 1) {
+      EXPECT_EQ(FocusedId(), res::wmpage::kXPos);
+    }
     EXPECT_EQ(list->GetCurSel(), kept);
     EXPECT_EQ(list->currentRow(), kept) << "the focus row follows the selection";
     EXPECT_EQ(page.GetDlgItemText(res::wmpage::kText), keptName);
