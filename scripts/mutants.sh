@@ -264,6 +264,47 @@ faults() {
     '  m_main.close();  // the close box: the same ending as Exit' '  ::_exit(0);' \
     'ProgramInstances\.Signals' \
     'a logout or SIGTERM loses the changes made in the window'
+  fault ending-during-send-lost varnel/app/end_on_signal.cpp \
+    '  if (m_main.isVisible()) again(50);' '' \
+    'ProgramInstances\.AnEndingDuringASend' \
+    'a SIGTERM or logout while Set waits for a printer leaves the window up and loses the session'
+  fault sigint-kills-without-saving varnel/app/end_on_signal.cpp \
+    '{SIGTERM, SIGHUP, SIGINT}' '{SIGTERM, SIGHUP}' \
+    'ProgramInstances\.AnEndingDuringASend' \
+    'Ctrl+C in the terminal ends the window without saving its choices'
+  fault cli-settings-fifo-blocks varnel/app/command_line_run.cpp \
+    'O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY' 'O_RDONLY | O_CLOEXEC' \
+    'ProgramWithoutDisplay\.' \
+    '--settings naming a FIFO hangs for ever'
+  fault cli-settings-device-taken varnel/app/command_line_run.cpp \
+    '  } else if (!S_ISREG(st.st_mode)) {' '  } else if (false) {' \
+    'ProgramWithoutDisplay\.' \
+    '--settings /dev/zero sends the defaults and says all went well'
+  fault cli-settings-huge-taken varnel/app/command_line_run.cpp \
+    '  } else if (st.st_size > settings::detail::kMaxReadableBytes) {' '  } else if (false) {' \
+    'ProgramWithoutDisplay\.' \
+    '--settings naming a file too big for the store sends the defaults with status 0'
+  fault cli-dry-run-makes-folder varnel/app/command_line_run.cpp \
+    'settings::SettingsFilePathToRead();' 'settings::SettingsFilePath();' \
+    'ProgramWithoutDisplay\.' \
+    'a --dry-run creates ~/.config/varnel'
+  fault aborted-job-waits-for-deadline varnel/printer/cups_spooler.cpp \
+    'if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED)' \
+    'if (state == IPP_JSTATE_CANCELED)' \
+    'Aborted' \
+    'a job the printer aborted is reported only after the deadline, as waiting in the queue'
+  fault edit-paste-past-line-break dialog/edit_validator.cpp \
+    '  const QString clip = FirstLine(whole);' '  const QString clip = whole;' \
+    'EditKeys\.Pastes|LibraryNames' \
+    'a pasted name whose second line holds a character the code page lacks is refused whole'
+  fault edit-drop-past-line-break dialog/edit_validator.cpp \
+    '  const QString text = FirstLine(whole);' '  const QString text = whole;' \
+    'EditKeys\.Drop' \
+    'a dropped text whose second line holds a character the code page lacks is refused whole'
+  fault edit-menu-paste-keeps-line-break dialog/edit_validator.cpp \
+    '  if (FirstLine(input).size() != input.size()) {' '  if (false) {' \
+    'EditKeys\.Pastes|LibraryNames' \
+    'a name pasted through the context menu shows two lines as one and is saved as the first'
   fault a11y-radio-as-check-box dialog/accessibility.cpp \
     $'  if (qobject_cast<QRadioButton*>(w) && qobject_cast<Dialog*>(w->parentWidget()))\n    return new RadioAccessible(w);\n' '' \
     'Accessibility\.' \

@@ -289,6 +289,16 @@ bool PrivateCups::AddQueue(const std::string& name, bool listening) {
   return Run({"lpadmin", "-p", name, "-E", "-v", "socket://127.0.0.1:" + port});
 }
 
+bool PrivateCups::AddAbortingQueue(const std::string& name) {
+  fs::create_directories(dir_ + "/jobs/" + name);
+  const std::string port = std::to_string(FreePort());
+  ports_[name] = std::stoi(port);
+  // The error handler backend with one attempt and no pause, on a scheme
+  // that has no backend: it fails the job (exit status 1) at once.
+  return Run({"lpadmin", "-p", name, "-E", "-v", "beh:/0/1/0/nosuch://127.0.0.1:" + port, "-o",
+              "printer-error-policy=abort-job"});
+}
+
 bool PrivateCups::StartDevice(const std::string& name) {
   std::string port;
   return SpawnPrinter(name, ports_.at(name), &port);

@@ -68,6 +68,9 @@ bool PackagedBuild();
 // packaged build, else SettingsFilePath; whenever the per-user folder is
 // chosen it is created (mode 0700) if missing.
 std::string SettingsFilePath();
+// The same path, without creating the per-user folder: for a run that only
+// reads the file (the command line).
+std::string SettingsFilePathToRead();
 
 // Makes every later SettingsFilePath() return `path` (tests give each case a
 // file of its own); an empty path restores the process's own rule.
