@@ -61,6 +61,12 @@ TEST(ProgramWithoutDisplay, ExitStatusesAndMessages) {
   const std::string missing = scratch.dir() + "/missing.ini";
   const std::string usage = "Usage: varnel ";
   const std::string program = scratch.Program(VarnelProgram());
+  // Nothing ever writes to it: an open that waits for a writer never returns.
+  const std::string fifo = scratch.dir() + "/fifo.ini";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  // One byte over what the settings store reads (sparse: no disk taken).
+  const std::string huge = scratch.File("huge.ini", "[LAYOUT]\r\n", 0644);
+  ASSERT_EQ(truncate(huge.c_str(), (off_t{256} << 20) + 1), 0);
   const std::vector<Case> cases = {
       {{"--help"}, 0, app::HelpText(), ""},
       {{"-h"}, 0, app::HelpText(), ""},
@@ -85,6 +91,19 @@ TEST(ProgramWithoutDisplay, ExitStatusesAndMessages) {
        2,
        "",
        "': Is a directory\n"},
+      // What the store would refuse is refused here, before anything is sent.
+      {{"--set", "--printer", "p", "--server", "127.0.0.1:1", "--settings", fifo},
+       2,
+       "",
+       "varnel: cannot read the settings file '" + fifo + "': not a regular file\n"},
+      {{"--set", "--dry-run", "--printer", "p", "--settings", "/dev/zero"},
+       2,
+       "",
+       "'/dev/zero': not a regular file\n"},
+      {{"--set", "--printer", "p", "--server", "127.0.0.1:1", "--settings", huge},
+       2,
+       "",
+       "'" + huge + "': larger than 256 MiB, more than a settings file may hold\n"},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -92,6 +111,7 @@ TEST(ProgramWithoutDisplay, ExitStatusesAndMessages) {
     SCOPED_TRACE(joined);
     apptest::ProgramOptions options;
     options.unprivileged = true;
+    options.timeout = std::chrono::seconds(20);  // a blocked open ends here
     const apptest::ProgramResult r = RunWithoutDisplay(program, c.args, options);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.out, c.out);
@@ -99,6 +119,47 @@ TEST(ProgramWithoutDisplay, ExitStatusesAndMessages) {
       EXPECT_EQ(r.err, "");
     } else {
       EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+    }
+  }
+}
+
+// A run of the command line only reads: a dry run of the program's own file,
+// which lies in the per-user folder since the program's folder may not be
+// written, creates neither that folder nor anything else in the home folder.
+TEST(ProgramWithoutDisplay, ADryRunCreatesNoFileOrFolder) {
+  Scratch scratch;
+  const std::string program = scratch.Program(VarnelProgram());
+  for (const char* sub : {"home", "config"}) {
+    const std::string dir = scratch.dir() + "/" + sub;
+    ASSERT_EQ(mkdir(dir.c_str(), 0777), 0);
+    chmod(dir.c_str(), 0777);  // the unprivileged user may create in it
+  }
+  chmod(scratch.dir().c_str(), 0555);  // the program's folder: not ours to write
+  struct Writable {
+    const std::string& dir;
+    ~Writable() { chmod(dir.c_str(), 0755); }  // so that the scratch folder can go
+  } restore{scratch.dir()};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> env;
+  };
+  const Case cases[] = {
+      {"XDG_CONFIG_HOME",
+       {{"HOME", scratch.dir() + "/home"}, {"XDG_CONFIG_HOME", scratch.dir() + "/config"}}},
+      {"HOME alone", {{"HOME", scratch.dir() + "/home"}, {"XDG_CONFIG_HOME", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    apptest::ProgramOptions options;
+    options.unprivileged = true;
+    options.env = c.env;
+    const apptest::ProgramResult r =
+        RunWithoutDisplay(program, {"--set", "--dry-run", "--printer", "p"}, options);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 2), "p\n") << r.out;
+    for (const char* sub : {"home", "config"}) {
+      const std::string dir = scratch.dir() + "/" + sub;
+      EXPECT_TRUE(std::filesystem::is_empty(dir)) << dir << " is no longer empty";
     }
   }
 }

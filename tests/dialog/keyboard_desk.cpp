@@ -1,10 +1,13 @@
 #include "keyboard_desk.h"
 
+#include "support/test_fonts.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <filesystem>
@@ -34,6 +37,13 @@ void Pump(milliseconds time) {
   clock.start();
   while (clock.elapsed() < time.count()) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::sendPostedEvents();
+  }
+  // A loaded machine may let the time pass before the X server passed the
+  // input on: a round trip to it, then what it brought, twice.
+  for (int round = 0; round < 2; ++round) {
+    QGuiApplication::sync();
+    QApplication::processEvents(QEventLoop::AllEvents);
     QApplication::sendPostedEvents();
   }
 }
@@ -115,6 +125,7 @@ int FocusedId() {
 
 // Test discovery lists the cases without a display; a run starts its own.
 int main(int argc, char** argv) {
+  varnel::test::UseTheProjectsFonts();
   testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   char dir[] = "/tmp/varnel-keys-XXXXXX";
