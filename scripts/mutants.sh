@@ -256,11 +256,11 @@ faults() {
     $'  settings::WriteRememberedPrinter(path, printers.front());\n  int status = 0;\n  for (const std::string& printer : printers) {' \
     'CliCupsTest\.|PreselectedPrinterTest\.|ProgramWithoutDisplay' \
     'a --set from a script changes the settings file the window uses'
-  fault window-no-session-check session/graphical_session.cpp \
+  fault window-no-session-check dialog/graphical_session.cpp \
     '  if (names.empty()) names = {"xcb"};  // Qt' '  if (names.empty()) return {true, ""};  // Qt' \
     'CanStartWindow|ProgramWithoutDisplay' \
     'on a machine without a display the window ends in the toolkit abort after a long build'
-  fault window-display-not-opened session/graphical_session.cpp \
+  fault window-display-not-opened dialog/graphical_session.cpp \
     '    if (probe.x_display_opens(x_display)) return {true, ""};' '    return {true, ""};' \
     'CanStartWindow|ProgramWithoutDisplay' \
     'with DISPLAY naming a server that is gone the window ends in the toolkit abort'
