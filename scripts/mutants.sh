@@ -257,9 +257,25 @@ faults() {
     'CliCupsTest\.|PreselectedPrinterTest\.|ProgramWithoutDisplay' \
     'a --set from a script changes the settings file the window uses'
   fault second-start-own-window varnel/app/single_instance.cpp \
-    $'  if (m_lock->error() == QLockFile::LockFailedError) m_handed = AskToRaise(socket);\n' '' \
+    '  m_handed = AskToRaise(key + ".socket");' '  m_handed = false;' \
     'ProgramInstances\.ASecondStart' \
     'a second start opens a second window on the same settings file'
+  fault guard-trusts-any-runtime-folder varnel/app/single_instance.cpp \
+    "runtime && runtime[0] == '/' && IsPrivateFolder(runtime))" "runtime && runtime[0] == '/')" \
+    'ProgramInstances\.WithoutAPrivateRuntimeFolder' \
+    'the one-window guard puts its socket in a folder another user can enter, or is switched off'
+  fault guard-no-long-socket-path varnel/app/single_instance.cpp \
+    '    if (folderFd < 0) return false;' '    return false;' \
+    'ProgramInstances\.WithoutAPrivateRuntimeFolder' \
+    'with a long home folder two windows open on the same settings file'
+  fault guard-waits-long-for-a-hung-holder varnel/app/single_instance.cpp \
+    'kAnswerLimit{1000}' 'kAnswerLimit{30000}' \
+    'ProgramInstances\.AHolderThatDoesNotAnswer' \
+    'a start waits half a minute for a window that hangs'
+  fault guard-hung-holder-keeps-the-socket varnel/app/single_instance.cpp \
+    '  if (!m_handed) Listen(key + ".socket");' '' \
+    'ProgramInstances\.AHolderThatDoesNotAnswer' \
+    'after a hung window every start waits and opens yet another window'
   fault sigterm-ends-without-saving varnel/app/end_on_signal.cpp \
     '  m_main.close();  // the close box: the same ending as Exit' '  ::_exit(0);' \
     'ProgramInstances\.Signals' \
