@@ -72,8 +72,7 @@ bool SocketAddress(const std::string& path, int folderFd, sockaddr_un* addr) {
 }
 
 int OpenFolder(const std::string& path) {
-  return open(std::filesystem::path(path).parent_path().c_str(),
-              O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return open(std::filesystem::path(path).parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 int MillisecondsUntil(Clock::time_point until) {
@@ -228,7 +227,11 @@ void SingleInstance::Answer() {
         send(peer, kReply, sizeof kReply - 1, MSG_NOSIGNAL) > 0) {
       // The window itself is the main thread's.
       QMetaObject::invokeMethod(
-          this, [this] { if (m_raise) m_raise(); }, Qt::QueuedConnection);
+          this,
+          [this] {
+            if (m_raise) m_raise();
+          },
+          Qt::QueuedConnection);
     }
     close(peer);
   }
