@@ -1,10 +1,10 @@
 // Starts and ends of the built program on a virtual X server with a real
 // window manager: one window per settings file, and signals that end the
 // program as Exit does after cancelling an open dialog as Escape does.
-#include <gtest/gtest.h>
-#include <signal.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -116,8 +116,8 @@ class ProgramInstances : public ::testing::Test {
   XSession x_;
   ChildProcess first_, second_, other_, third_;
   std::string scratch_;
-  std::string session_manager_;  // SESSION_MANAGER for the program; "" for none
-  std::string cups_server_;      // CUPS_SERVER for the program; "" for a port nobody holds
+  std::string session_manager_;         // SESSION_MANAGER for the program; "" for none
+  std::string cups_server_;             // CUPS_SERVER for the program; "" for a port nobody holds
   std::optional<std::string> runtime_;  // XDG_RUNTIME_DIR; nothing: unset
   std::string home_;                    // HOME; "": scratch_/home
 };
@@ -235,7 +235,8 @@ TEST_F(ProgramInstances, AHolderThatDoesNotAnswerIsPassedOverWithinASecond) {
     EXPECT_NE(window, 0u) << "the start was handed to a holder that does not answer";
     // One second of waiting and the program's own start, on a loaded machine.
     EXPECT_LT(seconds, 8.0);
-    RecordProperty(stopped_window ? "stopped_window_s" : "silent_holder_s", std::to_string(seconds));
+    RecordProperty(stopped_window ? "stopped_window_s" : "silent_holder_s",
+                   std::to_string(seconds));
     ASSERT_TRUE(other_.Start({Program("app")}, Env(), scratch_ + "/third.log", scratch_ + "/app"));
     const std::optional<int> status = other_.WaitExit(15s);
     ASSERT_TRUE(status.has_value()) << "a third start was not handed to the new window";
@@ -301,7 +302,8 @@ TEST_F(ProgramInstances, WithoutAPrivateRuntimeFolderTheGuardUsesTheUsersOwnFold
     fs::create_directories(home_);
     const unsigned long main = Start(first_, "app", "first.log");
     ASSERT_NE(main, 0u);
-    ASSERT_TRUE(second_.Start({Program("app")}, Env(), scratch_ + "/second.log", scratch_ + "/app"));
+    ASSERT_TRUE(
+        second_.Start({Program("app")}, Env(), scratch_ + "/second.log", scratch_ + "/app"));
     const std::optional<int> status = second_.WaitExit(15s);
     ASSERT_TRUE(status.has_value()) << "the second start opened a window of its own";
     EXPECT_EQ(DescribeStatus(*status), "exit code 0") << ReadFile(scratch_ + "/second.log");
