@@ -118,7 +118,7 @@ TEST_F(CupsWizardTest, AQueueRemovedAfterStartIsNoSuchPrinter) {
   EXPECT_EQ(SetOnce([&] {
               ASSERT_TRUE(m_cups.Run({"lpadmin", "-x", "beta"}));
             }),
-            kFailed + "프린터가 존재하지 않습니다.");
+            kFailed + "프린터를 찾을 수 없습니다.");
 }
 
 // No scheduler, gone after start or already at start (the combo then keeps

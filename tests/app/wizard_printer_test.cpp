@@ -173,7 +173,7 @@ TEST_F(WizardTest, WithoutPrintersSetNamesTheTemplateItemAndReportsIt) {
   EXPECT_TRUE(m_spooler->jobs().empty());
   ASSERT_EQ(dlg::TestSeam::Messages().size(), 1u);
   EXPECT_EQ(dlg::TestSeam::Messages()[0].text.toStdString(),
-            "프린터(test)에 설정을 보내지 못했습니다.\n프린터가 존재하지 않습니다.");
+            "프린터(test)에 설정을 보내지 못했습니다.\n프린터를 찾을 수 없습니다.");
 }
 
 // Printers but no default: nothing is chosen, and Set and Release ask for a

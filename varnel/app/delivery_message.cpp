@@ -21,11 +21,11 @@ const char* ReasonLine(FailureReason reason) {
     case FailureReason::kNoScheduler:
       return "인쇄 스풀러가 실행되고 있지 않습니다.";
     case FailureReason::kNoSuchPrinter:
-      return "프린터가 존재하지 않습니다.";
+      return "프린터를 찾을 수 없습니다.";
     case FailureReason::kNotAccepting:
       return "프린터 대기열이 작업을 받지 않습니다.";
     case FailureReason::kDeadline:
-      return "제한 시간 안에 인쇄 스풀러가 모든 작업을 받지 못했습니다.";
+      return "인쇄 스풀러가 제한 시간 안에 작업을 모두 받지 못했습니다.";
     case FailureReason::kRefused:
       return "인쇄 스풀러가 작업을 거부했습니다.";
     case FailureReason::kJobStopped:
