@@ -276,6 +276,31 @@ faults() {
     '  if (!m_handed) Listen(key + ".socket");' '' \
     'ProgramInstances\.AHolderThatDoesNotAnswer' \
     'after a hung window every start waits and opens yet another window'
+  fault queue-state-reasons-dropped varnel/printer/cups_spooler.cpp \
+    'if (reason && *reason && std::string_view(reason) != "none")' 'if (false)' \
+    'CupsQueues\.AStoppedQueue|CupsWizardTest\.AStoppedQueue|CliCupsTest\.' \
+    'a paused queue keeps the settings without the message saying why'
+  fault state-reason-severity-kept varnel/printer/state_reasons.cpp \
+    '      return keyword.substr(0, keyword.size() - suffix.size());' '      return keyword;' \
+    'StateReasons\.' \
+    'an empty paper tray reported as media-empty-error instead of in Korean'
+  fault state-reason-texts-repeated varnel/printer/state_reasons.cpp \
+    'if (std::find(texts.begin(), texts.end(), text) == texts.end())' 'if (true)' \
+    'StateReasons\.' \
+    'the waiting message says the same state twice'
+  fault cli-state-in-korean varnel/app/command_line_run.cpp \
+    'varnel::Wording::kEnglish);' 'varnel::Wording::kKorean);' \
+    'CliCupsTest\.' \
+    'the English command line prints the queue state in Korean'
+  fault deadline-reads-as-none varnel/app/delivery_message.cpp \
+    '"인쇄 스풀러가 제한 시간 안에 작업을 모두 받지 못했습니다."' \
+    '"제한 시간 안에 인쇄 스풀러가 모든 작업을 받지 못했습니다."' \
+    'DeliveryMessage\.' \
+    'the deadline message can be read as "the spooler received none of the jobs"'
+  fault desktop-name-not-the-window packaging/varnel.desktop \
+    'Name[ko]=Dorrin Halvey 프린터 마법사' 'Name[ko]=Varnel 프린터 마법사' \
+    'install_tree' \
+    'the menu calls the program by another name than its window'
   fault sigterm-ends-without-saving varnel/app/end_on_signal.cpp \
     '  m_main.close();  // the close box: the same ending as Exit' '  ::_exit(0);' \
     'ProgramInstances\.Signals' \
