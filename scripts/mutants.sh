@@ -301,6 +301,11 @@ faults() {
     'Name[ko]=Dorrin Halvey 프린터 마법사' 'Name[ko]=Varnel 프린터 마법사' \
     'install_tree' \
     'the menu calls the program by another name than its window'
+  fault guard-links-qt-network varnel/app/CMakeLists.txt \
+    $'  Threads::Threads)' \
+    $'  Threads::Threads)\nfind_package(Qt6 REQUIRED COMPONENTS Network)\ntarget_link_libraries(varnel_app PUBLIC -Wl,--no-as-needed Qt6::Network -Wl,--as-needed)' \
+    'install_tree' \
+    'every start loads the network library and its dependencies for a local lock'
   fault sigterm-ends-without-saving varnel/app/end_on_signal.cpp \
     '  m_main.close();  // the close box: the same ending as Exit' '  ::_exit(0);' \
     'ProgramInstances\.Signals' \

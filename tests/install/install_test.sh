@@ -62,6 +62,12 @@ check_files() {
   for p in varnel quorbit; do
     if [ -x "$root/bin/$p" ] && [ -f "$root/bin/$p" ]; then ok "bin/$p"; else fail "bin/$p missing"; fi
   done
+  # The one-window guard needs a socket and a lock, not Qt's network library.
+  if ldd "$root/bin/varnel" 2>/dev/null | grep -q 'libQt6Network'; then
+    fail "bin/varnel links Qt Network"
+  else
+    ok "bin/varnel without Qt Network"
+  fi
   [ -f "$root/share/man/man1/varnel.1.gz" ] && ok "manual page" || fail "share/man/man1/varnel.1.gz missing"
   local desktop=$root/share/applications/varnel.desktop
   if [ -f "$desktop" ]; then
