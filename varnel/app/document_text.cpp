@@ -1,9 +1,10 @@
 #include "app/document_text.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
+#include "settings/file_text.h"
 
 namespace app {
 namespace {
@@ -22,15 +23,16 @@ void AppendByte(std::string& out, unsigned char c) {
   }
 }
 
-// One character of code page 949 ("windows-949", the codec of the widgets) as
-// UTF-8; "" when the two bytes are no character.
+// One character of code page 949 as UTF-8, converted as the settings store
+// converts (which maps every code as the widgets' "windows-949" does, without
+// Qt); "" when the two bytes are no character.
 std::string DoubleByteCharacter(char lead, char trail) {
-  thread_local QStringDecoder decoder("windows-949");
   const char pair[2] = {lead, trail};
-  const QString text = decoder.decode(QByteArrayView(pair, 2));
-  decoder.resetState();
-  if (text.size() != 1 || text[0] == QChar::ReplacementCharacter) return {};
-  return text.toStdString();
+  std::string text = settings::detail::Utf8FromCp949(std::string_view(pair, 2));
+  const auto first = text.empty() ? 0u : static_cast<unsigned char>(text[0]);
+  const std::size_t length = first >= 0xf0 ? 4 : first >= 0xe0 ? 3 : first >= 0xc0 ? 2 : 0;
+  if (length == 0 || text.size() != length || text == "\xef\xbf\xbd") return {};
+  return text;
 }
 
 void AppendText(std::string& out, const std::string& text) {
