@@ -6,6 +6,12 @@ foreach(program varnel quorbit)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
+# The window's library, in the program's private folder (found from bin/ as
+# in the build tree); a library, not a program: not executable.
+if(TARGET varnel_window)
+  install(TARGETS varnel_window LIBRARY DESTINATION ${VARNEL_PRIVATE_LIBDIR}
+          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/varnel.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -218,6 +218,56 @@ TEST(ProgramWithoutDisplay, TheWindowSaysItNeedsAGraphicalSession) {
   }
 }
 
+// The libraries a run of `args` loaded, as the dynamic loader lists them
+// (LD_DEBUG=files: "file=NAME [0];  needed by ..." or "dynamically loaded by").
+std::set<std::string> LoadedLibraries(const std::vector<std::string>& args,
+                                      std::vector<std::pair<std::string, std::string>> env,
+                                      apptest::ProgramResult* result) {
+  apptest::ProgramOptions options;
+  env.emplace_back("LD_DEBUG", "files");
+  options.env = std::move(env);
+  *result = RunWithoutDisplay(VarnelProgram(), args, options);
+  std::set<std::string> loaded;
+  static const std::regex file(R"(\bfile=(\S+) +\[)");
+  for (auto it = std::sregex_iterator(result->err.begin(), result->err.end(), file);
+       it != std::sregex_iterator(); ++it)
+    loaded.insert(std::filesystem::path((*it)[1].str()).filename().string());
+  return loaded;
+}
+
+// The command line pays only for what it does: no Qt library (and with it
+// no ICU, fontconfig, X) is loaded for any of its actions; the window's own
+// start loads them, from the private library beside the program.
+TEST(ProgramWithoutDisplay, TheCommandLineLoadsNoQt) {
+  testsupport::TempDir dir{"varnel-cli"};
+  const std::string ini = dir.File("varnel.ini");
+  std::ofstream(ini, std::ios::binary) << "[LAYOUT]\r\n";
+  const std::vector<std::vector<std::string>> runs = {
+      {"--help"},
+      {"--version"},
+      {"--bogus"},
+      {"--server", "127.0.0.1:1", "--list-printers"},
+      {"--set", "--dry-run", "--printer", "p", "--settings", ini},
+      {"--release", "--dry-run", "--printer", "p", "--settings", ini},
+      {"--set", "--printer", "p", "--server", "127.0.0.1:1", "--settings", ini},
+  };
+  for (const std::vector<std::string>& args : runs) {
+    SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+    apptest::ProgramResult r;
+    const std::set<std::string> loaded = LoadedLibraries(args, {}, &r);
+    EXPECT_TRUE(loaded.count("libcups.so.2")) << r.err;  // the loader's list was read
+    for (const std::string& name : loaded)
+      EXPECT_EQ(name.find("Qt"), std::string::npos) << name << " loaded";
+    EXPECT_FALSE(loaded.count("libvarnel-window.so"));
+  }
+  // The window is still there: without a display, it loads and says so.
+  apptest::ProgramResult r;
+  const std::set<std::string> loaded = LoadedLibraries({}, {}, &r);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(loaded.count("libvarnel-window.so")) << r.err;
+  EXPECT_TRUE(loaded.count("libQt6Widgets.so.6")) << r.err;
+}
+
 std::set<std::string> LongOptions(const std::string& text) {
   std::set<std::string> options;
   static const std::regex option(R"(--[a-z][a-z-]*)");

@@ -2,6 +2,8 @@
 // what a run reports, without a window and without a scheduler.
 #include <gtest/gtest.h>
 
+#include <QStringDecoder>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -104,6 +106,40 @@ TEST(ReadableDocument, ControlBytesEscapedAndWatermarkTextInUtf8) {
       {"\xb0\xa1", "\\xb0\\xa1"},
   };
   for (const auto& [doc, readable] : cases) EXPECT_EQ(app::ReadableDocument(doc), readable);
+}
+
+// The dry run converts a watermark's text without Qt; every pair of a lead
+// byte with any second byte reads as the widgets' "windows-949" reads it: the
+// one character it gives, or, when it gives none, the two bytes as they are.
+TEST(ReadableDocument, EveryDoubleByteCodeReadsAsTheWidgetsReadIt) {
+  const std::string command = "\x1b+4;1;1;20;100;45;30;0;0;0;2K";
+  const std::string shown = "\\x1b+4;1;1;20;100;45;30;0;0;0;2K";
+  auto asBytes = [](unsigned char b) {
+    if (b == '\\') return std::string("\\\\");
+    if (b >= 0x20 && b < 0x7f) return std::string(1, char(b));
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "\\x%02x", b);
+    return std::string(hex);
+  };
+  QStringDecoder widgets("windows-949");
+  ASSERT_TRUE(widgets.isValid());
+  std::string differences;
+  int count = 0;
+  for (int lead = 0x81; lead <= 0xfe; ++lead) {
+    for (int trail = 0; trail <= 0xff; ++trail) {
+      const char pair[2] = {char(lead), char(trail)};
+      const QString text = widgets.decode(QByteArrayView(pair, 2));
+      widgets.resetState();
+      const bool one = text.size() == 1 && text[0] != QChar::ReplacementCharacter;
+      const std::string expected =
+          shown + (one ? text.toStdString() : asBytes(lead) + asBytes(trail));
+      const std::string got = app::ReadableDocument(command + std::string(pair, 2));
+      if (got != expected && ++count <= 10)
+        differences += got.substr(shown.size()) + " instead of " +
+                       expected.substr(shown.size()) + "\n";
+    }
+  }
+  EXPECT_EQ(count, 0) << differences;
 }
 
 class PreselectedPrinterTest : public testing::Test {

@@ -62,11 +62,27 @@ check_files() {
   for p in varnel quorbit; do
     if [ -x "$root/bin/$p" ] && [ -f "$root/bin/$p" ]; then ok "bin/$p"; else fail "bin/$p missing"; fi
   done
-  # The one-window guard needs a socket and a lock, not Qt's network library.
-  if ldd "$root/bin/varnel" 2>/dev/null | grep -q 'libQt6Network'; then
-    fail "bin/varnel links Qt Network"
+  # The window lives in the private library, which the program opens only to
+  # show it: the program itself needs no Qt library, and the command line
+  # loads none.
+  local window needed
+  window=$(ls "$root"/lib/*/varnel/libvarnel-window.so "$root"/lib/varnel/libvarnel-window.so \
+    2>/dev/null | head -n1) || true
+  if [ -n "$window" ] && [ "$(stat -c %a "$window")" = 644 ]; then
+    ok "window library ${window#"$root"/}"
   else
-    ok "bin/varnel without Qt Network"
+    fail "no window library (mode 0644) in lib/<triplet>/varnel/: '$window'"
+  fi
+  needed=$(readelf -d "$root/bin/varnel" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+  case "$needed" in
+    *Qt*|*xcb*|'') fail "bin/varnel needs '$needed'" ;;
+    *) ok "bin/varnel needs no Qt: $needed" ;;
+  esac
+  # The one-window guard needs a socket and a lock, not Qt's network library.
+  if [ -n "$window" ] && ldd "$window" 2>/dev/null | grep -q 'libQt6Network'; then
+    fail "the window library links Qt Network"
+  else
+    ok "the window without Qt Network"
   fi
   for p in varnel quorbit; do
     [ -f "$root/share/man/man1/$p.1.gz" ] && ok "manual page $p.1" || fail "share/man/man1/$p.1.gz missing"
