@@ -322,6 +322,24 @@ faults() {
     $'  Threads::Threads)\nfind_package(Qt6 REQUIRED COMPONENTS Network)\ntarget_link_libraries(varnel_app PUBLIC -Wl,--no-as-needed Qt6::Network -Wl,--as-needed)' \
     'install_tree' \
     'every start loads the network library and its dependencies for a local lock'
+  fault front-door-links-qt varnel/app/CMakeLists.txt \
+    'target_link_libraries(varnel PRIVATE varnel_cli ${CMAKE_DL_LIBS})' \
+    'target_link_libraries(varnel PRIVATE varnel_cli -Wl,--no-as-needed Qt6::Core -Wl,--as-needed ${CMAKE_DL_LIBS})' \
+    'ProgramWithoutDisplay\.TheCommandLineLoadsNoQt|install_tree' \
+    'every --list-printers or --set loads Qt and its libraries before it does anything'
+  fault window-library-not-beside-program varnel/app/window_loader.cpp \
+    '  if (fs::exists(beside, ec)) return' '  if (false) return' \
+    'ProgramWithoutDisplay\.TheWindowIsTheLibraryBesideTheProgram' \
+    'an installed program opens the window of the build it came from, or none'
+  fault window-library-not-installed cmake/VarnelPackaging.cmake \
+    'install(TARGETS varnel_window LIBRARY DESTINATION ${VARNEL_PRIVATE_LIBDIR}' \
+    'install(TARGETS varnel_window LIBRARY DESTINATION lib' \
+    'install_tree' \
+    'the installed program finds no window'
+  fault dry-run-drops-two-byte-characters varnel/app/document_text.cpp \
+    'first >= 0xc0 ? 2 : 0' 'first >= 0xc0 ? 0 : 0' \
+    'ReadableDocument\.' \
+    'the dry run shows Greek, Cyrillic and symbol characters of a watermark as bytes'
   fault sigterm-ends-without-saving varnel/app/end_on_signal.cpp \
     '  m_main.close();  // the close box: the same ending as Exit' '  ::_exit(0);' \
     'ProgramInstances\.Signals' \

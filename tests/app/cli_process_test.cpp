@@ -268,6 +268,25 @@ TEST(ProgramWithoutDisplay, TheCommandLineLoadsNoQt) {
   EXPECT_TRUE(loaded.count("libQt6Widgets.so.6")) << r.err;
 }
 
+// The program opens the window's library of its own installation, found
+// from the program's folder (PREFIX/bin/varnel, PREFIX/lib/.../varnel/), and
+// gives it every argument untouched; the library's status is the program's.
+TEST(ProgramWithoutDisplay, TheWindowIsTheLibraryBesideTheProgram) {
+  Scratch scratch;
+  namespace fs = std::filesystem;
+  const fs::path prefix = scratch.dir();
+  fs::create_directories(prefix / "bin");
+  fs::copy_file(VarnelProgram(), prefix / "bin/varnel");
+  const fs::path library = prefix / WINDOW_LIBRARY;
+  fs::create_directories(library.parent_path());
+  fs::copy_file(WINDOW_STAND_IN, library);
+  const apptest::ProgramResult r =
+      RunWithoutDisplay((prefix / "bin/varnel").string(), {"-style", "fusion", "-reverse"});
+  EXPECT_EQ(r.status, 7) << r.err;
+  EXPECT_EQ(r.out, "stand-in window: -style fusion -reverse\n");
+  EXPECT_EQ(r.err, "");
+}
+
 std::set<std::string> LongOptions(const std::string& text) {
   std::set<std::string> options;
   static const std::regex option(R"(--[a-z][a-z-]*)");

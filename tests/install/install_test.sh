@@ -391,11 +391,12 @@ package() {
   for f in copyright changelog.Debian.gz; do
     [ -s "$x/usr/share/doc/varnel/$f" ] && ok "doc $f" || fail "usr/share/doc/varnel/$f missing"
   done
-  for p in varnel quorbit; do
-    if readelf -S "$x/usr/bin/$p" | grep -q -E '\.(symtab|debug_)'; then
-      fail "bin/$p is not stripped"
+  local p
+  for p in bin/varnel bin/quorbit $(cd "$x/usr" && ls lib/*/varnel/*.so 2>/dev/null); do
+    if readelf -S "$x/usr/$p" | grep -q -E '\.(symtab|debug_)'; then
+      fail "$p is not stripped"
     else
-      ok "bin/$p stripped"
+      ok "$p stripped"
     fi
   done
 
