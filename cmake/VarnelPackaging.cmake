@@ -6,10 +6,10 @@ foreach(program varnel quorbit)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
-# The window's library, in the program's private folder (found from bin/ as
-# in the build tree); a library, not a program: not executable.
-if(TARGET varnel_window)
-  install(TARGETS varnel_window LIBRARY DESTINATION ${VARNEL_PRIVATE_LIBDIR}
+# The program's private libraries, in its private folder (found from bin/ as
+# in the build tree); libraries, not programs: not executable.
+if(TARGET varnel)
+  install(TARGETS varnel_command varnel_window LIBRARY DESTINATION ${VARNEL_PRIVATE_LIBDIR}
           PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endif()
 

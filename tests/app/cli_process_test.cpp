@@ -236,8 +236,8 @@ std::set<std::string> LoadedLibraries(const std::vector<std::string>& args,
 }
 
 // The command line pays only for what it does: no Qt library (and with it
-// no ICU, fontconfig, X) is loaded for any of its actions; the window's own
-// start loads them, from the private library beside the program.
+// no ICU, fontconfig, X) is loaded for any of its actions, only the command
+// line's own library with libcups; the window's start loads the window's.
 TEST(ProgramWithoutDisplay, TheCommandLineLoadsNoQt) {
   testsupport::TempDir dir{"varnel-cli"};
   const std::string ini = dir.File("varnel.ini");
@@ -255,7 +255,8 @@ TEST(ProgramWithoutDisplay, TheCommandLineLoadsNoQt) {
     SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
     apptest::ProgramResult r;
     const std::set<std::string> loaded = LoadedLibraries(args, {}, &r);
-    EXPECT_TRUE(loaded.count("libcups.so.2")) << r.err;  // the loader's list was read
+    EXPECT_TRUE(loaded.count("libvarnel-cli.so")) << r.err;
+    EXPECT_TRUE(loaded.count("libcups.so.2")) << r.err;
     for (const std::string& name : loaded)
       EXPECT_EQ(name.find("Qt"), std::string::npos) << name << " loaded";
     EXPECT_FALSE(loaded.count("libvarnel-window.so"));
@@ -266,25 +267,37 @@ TEST(ProgramWithoutDisplay, TheCommandLineLoadsNoQt) {
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(loaded.count("libvarnel-window.so")) << r.err;
   EXPECT_TRUE(loaded.count("libQt6Widgets.so.6")) << r.err;
+  EXPECT_FALSE(loaded.count("libvarnel-cli.so"));
 }
 
-// The program opens the window's library of its own installation, found
-// from the program's folder (PREFIX/bin/varnel, PREFIX/lib/.../varnel/), and
-// gives it every argument untouched; the library's status is the program's.
-TEST(ProgramWithoutDisplay, TheWindowIsTheLibraryBesideTheProgram) {
+// The program opens the private library of its own installation, found from
+// the program's folder (PREFIX/bin/varnel, PREFIX/lib/.../varnel/): the
+// window's without options of ours (toolkit options are the window's), the
+// command line's with them; it gives the library every argument untouched,
+// and the library's status is the program's.
+TEST(ProgramWithoutDisplay, EachPartIsTheLibraryBesideTheProgram) {
   Scratch scratch;
   namespace fs = std::filesystem;
   const fs::path prefix = scratch.dir();
   fs::create_directories(prefix / "bin");
   fs::copy_file(VarnelProgram(), prefix / "bin/varnel");
-  const fs::path library = prefix / WINDOW_LIBRARY;
-  fs::create_directories(library.parent_path());
-  fs::copy_file(WINDOW_STAND_IN, library);
-  const apptest::ProgramResult r =
-      RunWithoutDisplay((prefix / "bin/varnel").string(), {"-style", "fusion", "-reverse"});
-  EXPECT_EQ(r.status, 7) << r.err;
-  EXPECT_EQ(r.out, "stand-in window: -style fusion -reverse\n");
-  EXPECT_EQ(r.err, "");
+  for (const fs::path& library : {prefix / COMMAND_LINE_LIBRARY, prefix / WINDOW_LIBRARY}) {
+    fs::create_directories(library.parent_path());
+    fs::copy_file(STAND_IN_LIBRARY, library);
+  }
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{}, "stand-in window:\n"},
+      {{"-style", "fusion", "-reverse"}, "stand-in window: -style fusion -reverse\n"},
+      {{"--version"}, "stand-in command line: --version\n"},
+      {{"--set", "--printer", "p", "-style"}, "stand-in command line: --set --printer p -style\n"},
+  };
+  for (const auto& [args, out] : cases) {
+    SCOPED_TRACE(out);
+    const apptest::ProgramResult r = RunWithoutDisplay((prefix / "bin/varnel").string(), args);
+    EXPECT_EQ(r.status, 7) << r.err;
+    EXPECT_EQ(r.out, out);
+    EXPECT_EQ(r.err, "");
+  }
 }
 
 std::set<std::string> LongOptions(const std::string& text) {

@@ -62,24 +62,31 @@ check_files() {
   for p in varnel quorbit; do
     if [ -x "$root/bin/$p" ] && [ -f "$root/bin/$p" ]; then ok "bin/$p"; else fail "bin/$p missing"; fi
   done
-  # The window lives in the private library, which the program opens only to
-  # show it: the program itself needs no Qt library, and the command line
-  # loads none.
-  local window needed
-  window=$(ls "$root"/lib/*/varnel/libvarnel-window.so "$root"/lib/varnel/libvarnel-window.so \
-    2>/dev/null | head -n1) || true
-  if [ -n "$window" ] && [ "$(stat -c %a "$window")" = 644 ]; then
-    ok "window library ${window#"$root"/}"
-  else
-    fail "no window library (mode 0644) in lib/<triplet>/varnel/: '$window'"
-  fi
+  # The front door reads the options and opens the private library of the part
+  # they ask for: it needs neither Qt nor libcups, the command line's library
+  # no Qt; the window's library has the window.
+  local private lib needed
+  private=$(ls -d "$root"/lib/*/varnel "$root"/lib/varnel 2>/dev/null | head -n1) || true
+  for lib in cli window; do
+    if [ -n "$private" ] && [ "$(stat -c %a "$private/libvarnel-$lib.so" 2>/dev/null)" = 644 ]; then
+      ok "library ${private#"$root"/}/libvarnel-$lib.so"
+    else
+      fail "no libvarnel-$lib.so (mode 0644) in lib/<triplet>/varnel/: '$private'"
+    fi
+  done
   needed=$(readelf -d "$root/bin/varnel" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
   case "$needed" in
-    *Qt*|*xcb*|'') fail "bin/varnel needs '$needed'" ;;
-    *) ok "bin/varnel needs no Qt: $needed" ;;
+    *Qt*|*xcb*|*cups*|'') fail "bin/varnel needs '$needed'" ;;
+    *) ok "bin/varnel needs neither Qt nor libcups: $needed" ;;
+  esac
+  needed=$(readelf -d "$private/libvarnel-cli.so" 2>/dev/null |
+    sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+  case "$needed" in
+    *Qt*|*xcb*|'') fail "the command line's library needs '$needed'" ;;
+    *) ok "the command line's library needs no Qt: $needed" ;;
   esac
   # The one-window guard needs a socket and a lock, not Qt's network library.
-  if [ -n "$window" ] && ldd "$window" 2>/dev/null | grep -q 'libQt6Network'; then
+  if ldd "$private/libvarnel-window.so" 2>/dev/null | grep -q 'libQt6Network'; then
     fail "the window library links Qt Network"
   else
     ok "the window without Qt Network"

@@ -1,4 +1,4 @@
-#include "app/window_main.h"
+#include "app/library_entries.h"
 
 #include <QApplication>
 #include <iostream>
