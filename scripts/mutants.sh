@@ -323,17 +323,26 @@ faults() {
     'install_tree' \
     'every start loads the network library and its dependencies for a local lock'
   fault front-door-links-qt varnel/app/CMakeLists.txt \
-    'target_link_libraries(varnel PRIVATE varnel_cli ${CMAKE_DL_LIBS})' \
-    'target_link_libraries(varnel PRIVATE varnel_cli -Wl,--no-as-needed Qt6::Core -Wl,--as-needed ${CMAKE_DL_LIBS})' \
+    'target_link_libraries(varnel PRIVATE varnel_options ${CMAKE_DL_LIBS})' \
+    'target_link_libraries(varnel PRIVATE varnel_options -Wl,--no-as-needed Qt6::Core -Wl,--as-needed ${CMAKE_DL_LIBS})' \
     'ProgramWithoutDisplay\.TheCommandLineLoadsNoQt|install_tree' \
     'every --list-printers or --set loads Qt and its libraries before it does anything'
-  fault window-library-not-beside-program varnel/app/window_loader.cpp \
+  fault front-door-links-libcups varnel/app/CMakeLists.txt \
+    'target_link_libraries(varnel PRIVATE varnel_options ${CMAKE_DL_LIBS})' \
+    'target_link_libraries(varnel PRIVATE varnel_cli ${CMAKE_DL_LIBS})' \
+    'install_tree' \
+    'the window looks up every Qt symbol behind libcups and its two dozen libraries'
+  fault private-library-not-beside-program varnel/app/private_library.cpp \
     '  if (fs::exists(beside, ec)) return' '  if (false) return' \
-    'ProgramWithoutDisplay\.TheWindowIsTheLibraryBesideTheProgram' \
-    'an installed program opens the window of the build it came from, or none'
+    'ProgramWithoutDisplay\.EachPartIsTheLibraryBesideTheProgram' \
+    'an installed program opens the libraries of the build it came from, or none'
+  fault options-open-the-window varnel/app/main.cpp \
+    '.action == app::Action::Window;' '.action != app::Action::Help;' \
+    'ProgramWithoutDisplay\.' \
+    'varnel --set opens the window instead of sending'
   fault window-library-not-installed cmake/VarnelPackaging.cmake \
-    'install(TARGETS varnel_window LIBRARY DESTINATION ${VARNEL_PRIVATE_LIBDIR}' \
-    'install(TARGETS varnel_window LIBRARY DESTINATION lib' \
+    'install(TARGETS varnel_command varnel_window LIBRARY DESTINATION ${VARNEL_PRIVATE_LIBDIR}' \
+    'install(TARGETS varnel_command varnel_window LIBRARY DESTINATION lib' \
     'install_tree' \
     'the installed program finds no window'
   fault dry-run-drops-two-byte-characters varnel/app/document_text.cpp \
