@@ -329,7 +329,7 @@ faults() {
     'every --list-printers or --set loads Qt and its libraries before it does anything'
   fault front-door-links-libcups varnel/app/CMakeLists.txt \
     'target_link_libraries(varnel PRIVATE varnel_options ${CMAKE_DL_LIBS})' \
-    'target_link_libraries(varnel PRIVATE varnel_cli ${CMAKE_DL_LIBS})' \
+    'target_link_libraries(varnel PRIVATE varnel_options -Wl,--no-as-needed -lcups -Wl,--as-needed ${CMAKE_DL_LIBS})' \
     'install_tree' \
     'the window looks up every Qt symbol behind libcups and its two dozen libraries'
   fault private-library-not-beside-program varnel/app/private_library.cpp \
