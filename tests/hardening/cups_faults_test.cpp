@@ -192,8 +192,8 @@ const Case kCases[] = {
      [](CupsFaultTest& t) { t.m_spooler->afterJob = [&t] { t.StopScheduler(); }; },
      [](CupsFaultTest& t) { t.RestartScheduler(); }},
     // A scheduler that takes connections and never answers: Set ends by the
-    // send bound instead of hanging.
-    {"SchedulerFrozen", FAILED_BECAUSE("제한 시간 안에 인쇄 스풀러가 모든 작업을 받지 못했습니다."),
+    // send bound instead of hanging, and says the server does not answer.
+    {"SchedulerFrozen", FAILED_BECAUSE("인쇄 서버가 응답하지 않습니다."),
      [](CupsFaultTest& t) {
        t.StopScheduler();
        t.RestartScheduler();
