@@ -1,0 +1,102 @@
+// The CUPS spooler against print servers that misbehave: whatever the server
+// does, the printer list and a whole Set end by their deadline (plus the
+// clean-up grace), a reply is read no further than its cap, and a server that
+// gives no proper answer is kNoAnswer, at once when it can tell.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "command_stream.h"
+#include "cups_spooler.h"
+#include "cups_transport.h"
+#include "fake_ipp_server.h"
+#include "private_cups.h"
+#include "send_documents.h"
+
+namespace varnel {
+namespace {
+
+using namespace std::chrono_literals;
+using fixture::FakeIppServer;
+using Mode = FakeIppServer::Mode;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Case {
+  Mode mode;
+  bool lists;  // the list comes whole ("drip", the default)
+  bool early;  // the server gives itself away: no need to wait for the deadline
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << FakeIppServer::Name(c.mode);
+}
+
+class CupsDeadlineTest : public testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override { fixture::UseCupsServer(m_server.server(), ""); }
+  void TearDown() override { ForgetCupsServer(); }
+
+  FakeIppServer m_server{GetParam().mode};
+};
+
+constexpr auto kBudget = 1500ms;
+constexpr double kBudgetSeconds = 1.5;
+// Scheduling on a loaded machine; the clean-up grace of a half-made job.
+constexpr double kMargin = 1.0;
+constexpr double kGrace = 0.5;
+
+TEST_P(CupsDeadlineTest, TheListEndsByItsDeadlineAndSaysTheServerDoesNotAnswer) {
+  const Case& c = GetParam();
+  CupsSpooler spooler;
+  const auto start = Clock::now();
+  const PrinterListing listing = spooler.ListPrinters(Clock::now() + kBudget);
+  const double took = SecondsSince(start);
+  EXPECT_LT(took, c.early ? 0.5 : kBudgetSeconds + kMargin);
+  if (c.lists) {
+    EXPECT_EQ(listing.failure, FailureReason::kNone);
+    EXPECT_EQ(listing.printers, (std::vector<PrinterInfo>{{"drip", true}}));
+  } else {
+    EXPECT_EQ(listing.failure, FailureReason::kNoAnswer);
+    EXPECT_TRUE(listing.printers.empty());
+  }
+}
+
+TEST_P(CupsDeadlineTest, ASetEndsByItsDeadlineAndSaysTheServerDoesNotAnswer) {
+  const Case& c = GetParam();
+  CupsSpooler spooler;
+  const auto start = Clock::now();
+  EXPECT_EQ(SendDocuments(spooler, "drip", ReleaseDocuments(), kBudget),
+            Delivery::Failed(FailureReason::kNoAnswer));
+  EXPECT_LT(SecondsSince(start), c.early ? 0.5 : kBudgetSeconds + kGrace + kMargin);
+}
+
+const Case kCases[] = {
+    {Mode::kDripHeaders, false, false},    {Mode::kFloodAttributes, false, false},
+    {Mode::kByteDrip, false, false},       {Mode::kDripOnCreateJob, true, false},
+    {Mode::kGarbage, false, true},         {Mode::kAcceptAndClose, false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Servers, CupsDeadlineTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           return std::string(FakeIppServer::Name(info.param.mode));
+                         });
+
+// A flood is read no further than the cap: the list gives up as soon as the
+// cap is reached, long before a generous deadline, having taken no more than
+// the cap and what the sockets' buffers hold.
+TEST(CupsReplyCap, AFloodOfAttributesStopsAtTheCap) {
+  FakeIppServer flood(Mode::kFloodAttributes);
+  fixture::UseCupsServer(flood.server(), "");
+  CupsSpooler spooler;
+  const auto start = Clock::now();
+  EXPECT_EQ(spooler.ListPrinters(Clock::now() + 30s).failure, FailureReason::kNoAnswer);
+  EXPECT_LT(SecondsSince(start), 10.0);  // reading the cap's worth takes about a second
+  EXPECT_LT(flood.flooded(), static_cast<long long>(cups::kReplyCap) + (16 << 20));
+  ForgetCupsServer();
+}
+
+}  // namespace
+}  // namespace varnel
