@@ -234,6 +234,7 @@ TEST_P(CupsFaultTest, ErrorWithoutConfirmationThenSetWorksAgain) {
     dlg::Dialog::SetMainWnd(&dlg);
     dlg::TestSeam::QueueModal([&](dlg::Dialog& base) {
       auto& d = static_cast<CWizardDlg&>(base);
+      ASSERT_TRUE(d.m_printerList.WaitListed(varnel::Clock::now() + 20s));
       ASSERT_EQ(d.m_layoutPage.GetComboBox(res::layout::kPrinter)->GetWindowText(), "beta");
       QPushButton* set = d.GetPushButton(res::wizard::kSet);
       set->click();  // sound: the bytes every later good Set must repeat
