@@ -240,14 +240,16 @@ void CWizardDlg::EndSending(const std::vector<QWidget*>& disabled) {
   for (QWidget* button : disabled) button->setEnabled(true);
 }
 
-bool CWizardDlg::AwaitPrinterList(varnel::Deadline deadline) {
-  if (m_printerList.listed()) return true;
+varnel::FailureReason CWizardDlg::AwaitPrinterList(varnel::Deadline deadline) {
+  if (m_printerList.listed()) return varnel::FailureReason::kNone;
   const QPointer<QWidget> focus = focusWidget();
   const std::vector<QWidget*> disabled = BeginSending();
   const bool listed = m_printerList.WaitListed(deadline);
   EndSending(disabled);
   if (focus) focus->setFocus();
-  return listed;
+  // The server just failed to list within this send's own time: asking it
+  // again now would run past the deadline.
+  return listed ? m_printerList.failure() : varnel::FailureReason::kNoAnswer;
 }
 
 varnel::Delivery CWizardDlg::SendAndWait(const std::vector<std::string>& docs,
@@ -274,18 +276,18 @@ varnel::Delivery CWizardDlg::SendAndWait(const std::vector<std::string>& docs,
 void CWizardDlg::OnRelease() {
   // One deadline for the list (when it is still being read) and the send.
   const varnel::Deadline deadline = varnel::Clock::now() + m_printerList.sendBudget();
-  const bool listed = AwaitPrinterList(deadline);
+  const varnel::FailureReason unlisted = AwaitPrinterList(deadline);
   m_layoutPage.UpdateData(true);  // its result is not examined
-  const varnel::Delivery delivery =
-      listed ? SendAndWait(varnel::ReleaseDocuments(), deadline)
-             : varnel::Delivery::Failed(varnel::FailureReason::kNoAnswer);
+  const varnel::Delivery delivery = unlisted == varnel::FailureReason::kNone
+                                        ? SendAndWait(varnel::ReleaseDocuments(), deadline)
+                                        : varnel::Delivery::Failed(unlisted);
   MessageBox(app::DeliveryMessage(app::SendAction::kRelease, delivery, m_layoutPage.m_strPrinter),
              dlg::Mb::Ok);
 }
 
 void CWizardDlg::OnSet() {
   const varnel::Deadline deadline = varnel::Clock::now() + m_printerList.sendBudget();
-  const bool listed = AwaitPrinterList(deadline);
+  const varnel::FailureReason unlisted = AwaitPrinterList(deadline);
   m_layoutPage.UpdateData(true);  // its result is not examined
   std::array<int, varnel::kSlotCount> firstPageOnly{};
   const std::array<CWatermarkPage*, 5> pages = WatermarkPages();
@@ -293,9 +295,9 @@ void CWizardDlg::OnSet() {
     firstPageOnly[slot] = pages[slot]->m_bFirstPageOnly;
   const varnel::SetInputs in =
       app::GatherSetInputs(m_layoutPage.m_layout, firstPageOnly, m_preview);
-  const varnel::Delivery delivery =
-      listed ? SendAndWait(varnel::SetDocuments(in), deadline)
-             : varnel::Delivery::Failed(varnel::FailureReason::kNoAnswer);
+  const varnel::Delivery delivery = unlisted == varnel::FailureReason::kNone
+                                        ? SendAndWait(varnel::SetDocuments(in), deadline)
+                                        : varnel::Delivery::Failed(unlisted);
   MessageBox(app::DeliveryMessage(app::SendAction::kSet, delivery, m_layoutPage.m_strPrinter),
              dlg::Mb::Ok);
 }
