@@ -67,7 +67,7 @@ faults() {
     'a long hand-edited name is read whole instead of cut at 249 bytes'
   fault printer-deadline-per-document varnel/printer/send_documents.cpp \
     'spooler.SubmitRawJob(printer, doc.data(), doc.size(), deadline)' \
-    'spooler.SubmitRawJob(printer, doc.data(), doc.size(), Clock::now() + budget)' \
+    'spooler.SubmitRawJob(printer, doc.data(), doc.size(), Clock::now() + kSendBudget)' \
     'SendDocuments|CupsHung|CupsFault' \
     'a printer that does not answer holds Set for the whole wait once per document'
   fault printer-first-page-inverted varnel/printer/command_stream.cpp \

@@ -58,7 +58,8 @@ int WizardTest::Run(const std::function<void(CWizardDlg&)>& action, int unendedR
       [&](dlg::Dialog& d) {
         auto& wizard = static_cast<CWizardDlg&>(d);
         // The printer list arrives beside the window; the tests start from it.
-        wizard.m_printerList.WaitListed(varnel::Clock::now() + std::chrono::seconds(20));
+        if (m_waitForPrinterList)
+          wizard.m_printerList.WaitListed(varnel::Clock::now() + std::chrono::seconds(20));
         action(wizard);
       },
       unendedResult);

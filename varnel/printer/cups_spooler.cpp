@@ -327,8 +327,8 @@ Delivery CupsSpooler::AwaitJobs(const std::string& printer, const std::vector<in
     if (open.empty()) return Delivery::Completed();
     const QueueState queue = GetQueueState(c, printer);
     // A stopped queue holds its jobs until someone resumes it: no use waiting.
-    if (queue.stopped || !c || Clock::now() + pause >= deadline)
-      return Delivery::Waiting(queue.text);
+    if (!c) return Delivery::Waiting(queue.text);  // the server stopped answering
+    if (queue.stopped || Clock::now() + pause >= deadline) return Delivery::Waiting(queue.text);
     std::this_thread::sleep_for(pause);
     if (Clock::now() >= steadyUntil) pause = std::min(pause + kJobPollStep, kLastJobPoll);
   }
