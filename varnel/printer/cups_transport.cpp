@@ -143,11 +143,11 @@ Next ReadReply(Connection& c, const char* resource, Reply& reply) {
     reply = NoAnswer(c);
     return Next::kDone;
   }
-  const int left = MillisecondsLeft(c.deadline());
-  if (status == HTTP_STATUS_UNAUTHORIZED && left > 0) {
+  if (status == HTTP_STATUS_UNAUTHORIZED && MillisecondsLeft(c.deadline()) > 0) {
     // Asks the password callback; 0 when there is something to try.
     if (cupsDoAuthentication(http, "POST", resource) == 0) {
-      if (httpReconnect2(http, left, nullptr) != 0) {
+      const int left = MillisecondsLeft(c.deadline());
+      if (left <= 0 || httpReconnect2(http, left, nullptr) != 0) {
         reply = NoAnswer(c);
         return Next::kDone;
       }
@@ -155,7 +155,8 @@ Next ReadReply(Connection& c, const char* resource, Reply& reply) {
       return Next::kAgain;
     }
     status = HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED;
-  } else if (status == HTTP_STATUS_UPGRADE_REQUIRED && left > 0) {
+  } else if (const int left = MillisecondsLeft(c.deadline());
+             status == HTTP_STATUS_UPGRADE_REQUIRED && left > 0) {
     if (httpReconnect2(http, left, nullptr) != 0 ||
         httpEncryption(http, HTTP_ENCRYPTION_REQUIRED) != 0) {
       reply = NoAnswer(c);
