@@ -217,6 +217,10 @@ faults() {
     '  if (!reply.answered() && c.cut()) reply.failure = FailureReason::kDeadline;' \
     'CupsDeadline|CliServerDeadline|WindowServerDeadline' \
     'a print server that never finishes its answer is reported as merely slow'
+  fault cups-password-not-asked varnel/printer/cups_transport.cpp \
+    '    if (cupsDoAuthentication(http, "POST", resource) == 0) {' '    if (false) {' \
+    'CupsPassword' \
+    'a print server that asks for the password after a moment never gets it'
   fault cups-list-failure-as-empty varnel/printer/cups_spooler.cpp \
     '  if (!reply.answered()) return {{}, reply.failure};' '  if (!reply.answered()) return listing;' \
     'CupsDeadline|CliServerDeadline' \

@@ -98,5 +98,29 @@ TEST(CupsReplyCap, AFloodOfAttributesStopsAtTheCap) {
   ForgetCupsServer();
 }
 
+// A server that asks who the user is gets the password callback's answer,
+// and the list goes out again with it.
+TEST(CupsPassword, AServerThatAsksForThePasswordGetsTheCallbacksAnswer) {
+  FakeIppServer server(Mode::kAskPassword);
+  fixture::UseCupsServer(server.server(), "");
+  cupsSetUser("user");
+  int asked = 0;
+  cupsSetPasswordCB2(
+      [](const char*, http_t*, const char*, const char*, void* data) -> const char* {
+        ++*static_cast<int*>(data);
+        return "secret";
+      },
+      &asked);
+  CupsSpooler spooler;
+  const PrinterListing listing = spooler.ListPrinters(Clock::now() + 5s);
+  cupsSetPasswordCB2(nullptr, nullptr);
+  cupsSetUser(nullptr);
+  ForgetCupsServer();
+  EXPECT_EQ(listing.failure, FailureReason::kNone);
+  EXPECT_EQ(listing.printers, (std::vector<PrinterInfo>{{"drip", true}}));
+  EXPECT_GE(asked, 1);
+  EXPECT_GE(server.refused(), 1);
+}
+
 }  // namespace
 }  // namespace varnel

@@ -94,6 +94,8 @@ const char* FakeIppServer::Name(Mode mode) {
       return "Garbage";
     case Mode::kAcceptAndClose:
       return "AcceptAndClose";
+    case Mode::kAskPassword:
+      return "AskPassword";
   }
   return "?";
 }
@@ -244,6 +246,17 @@ void FakeIppServer::ServeRequests(int fd) {
         return;
       case Mode::kAcceptAndClose:
         return;
+      case Mode::kAskPassword:
+        // "user:secret" in base64.
+        if (!strcasestr(header.c_str(), "authorization: basic dXNlcjpzZWNyZXQ=")) {
+          ++m_refused;
+          if (!Pause(1200) || !SendAll(fd, "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"CUPS\"\r\n"
+                           "Content-Length: 0\r\n\r\n"))
+            return;
+          break;
+        }
+        if (!SendAll(fd, Reply(request))) return;
+        break;
     }
   }
 }

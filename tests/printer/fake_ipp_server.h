@@ -19,6 +19,8 @@ class FakeIppServer {
     kDripOnCreateJob, // lists one queue "drip" (the default) properly; Create-Job as kByteDrip
     kGarbage,         // answers bytes that are no HTTP, then keeps the connection open
     kAcceptAndClose,  // closes every connection as soon as it is made
+    kAskPassword,     // as kDripOnCreateJob's list, but only with Basic "user:secret";
+                      // the refusal comes after 1.2 s, once libcups stopped waiting for it
   };
   static const char* Name(Mode mode);
 
@@ -33,6 +35,8 @@ class FakeIppServer {
   int connections() const { return m_connections; }
   // Bytes of printer attributes sent in kFloodAttributes, in all.
   long long flooded() const { return m_flooded; }
+  // Requests refused for want of the password, in kAskPassword.
+  int refused() const { return m_refused; }
 
  private:
   void Accept();
@@ -49,6 +53,7 @@ class FakeIppServer {
   int m_port = 0;
   std::atomic<int> m_connections{0};
   std::atomic<long long> m_flooded{0};
+  std::atomic<int> m_refused{0};
   std::mutex m_mutex;
   std::vector<std::thread> m_threads;
   std::vector<int> m_fds;
