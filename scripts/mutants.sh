@@ -217,6 +217,10 @@ faults() {
     '  if (!reply.answered() && c.cut()) reply.failure = FailureReason::kDeadline;' \
     'CupsDeadline|CliServerDeadline|WindowServerDeadline' \
     'a print server that never finishes its answer is reported as merely slow'
+  fault cups-reconnect-unwatched varnel/printer/cups_transport.cpp \
+    $'    if (!ReadyToSend(c)) return Settled(c, NoAnswer(c, c.failure()));\n' '' \
+    'CupsReconnect' \
+    'after a reply that closed the connection, a server that drips holds the next request for ever'
   fault cups-password-not-asked varnel/printer/cups_transport.cpp \
     '    if (cupsDoAuthentication(http, "POST", resource) == 0) {' '    if (false) {' \
     'CupsPassword' \

@@ -98,6 +98,25 @@ TEST(CupsReplyCap, AFloodOfAttributesStopsAtTheCap) {
   ForgetCupsServer();
 }
 
+// A reply that closes the connection: the next request reconnects within the
+// deadline, on a socket that is watched, so a server that then drips an
+// endless status line is cut at the deadline.
+TEST(CupsReconnect, TheConnectionAfterAClosingReplyIsBoundedToo) {
+  FakeIppServer server(Mode::kCloseThenDrip);
+  fixture::UseCupsServer(server.server(), "");
+  {
+    cups::Connection c(Clock::now() + kBudget);
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(cups::Exchange(c, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/").ok());
+    const auto start = Clock::now();
+    const cups::Reply second = cups::Exchange(c, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+    EXPECT_EQ(second.failure, FailureReason::kNoAnswer);
+    EXPECT_LT(SecondsSince(start), kBudgetSeconds + kMargin);
+  }
+  EXPECT_EQ(server.connections(), 2);
+  ForgetCupsServer();
+}
+
 // A server that asks who the user is gets the password callback's answer,
 // and the list goes out again with it.
 TEST(CupsPassword, AServerThatAsksForThePasswordGetsTheCallbacksAnswer) {

@@ -25,7 +25,7 @@ ssize_t AppendBytes(void* context, ipp_uchar_t* buffer, size_t bytes) {
 }
 
 // A proper reply to `request` from a server with one queue "drip", the default.
-std::string Reply(const Request& request) {
+std::string Reply(const Request& request, bool closing = false) {
   ipp_t* ipp = ippNew();
   ippSetVersion(ipp, 2, 0);
   ippSetRequestId(ipp, request.id);
@@ -48,8 +48,9 @@ std::string Reply(const Request& request) {
   std::string body;
   ippWriteIO(&body, AppendBytes, 1, nullptr, ipp);
   ippDelete(ipp);
-  return "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: " +
-         std::to_string(body.size()) + "\r\n\r\n" + body;
+  return std::string("HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\n") +
+         (closing ? "Connection: close\r\n" : "") +
+         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 // The start of a reply whose printer group then goes on for ever.
@@ -94,6 +95,8 @@ const char* FakeIppServer::Name(Mode mode) {
       return "Garbage";
     case Mode::kAcceptAndClose:
       return "AcceptAndClose";
+    case Mode::kCloseThenDrip:
+      return "CloseThenDrip";
     case Mode::kAskPassword:
       return "AskPassword";
   }
@@ -172,6 +175,7 @@ void FakeIppServer::Serve(int fd) {
 
 void FakeIppServer::ServeRequests(int fd) {
   std::string in;
+  const bool first = m_connections == 1;
   // Reads until `in` holds `count` bytes; false at the end of the peer or the server.
   auto fill = [&](std::size_t count) {
     char buffer[4096];
@@ -245,6 +249,13 @@ void FakeIppServer::ServeRequests(int fd) {
         Pause(-1);
         return;
       case Mode::kAcceptAndClose:
+        return;
+      case Mode::kCloseThenDrip:
+        if (first) {
+          SendAll(fd, Reply(request, true));
+          return;
+        }
+        Drip(fd, "HTTP/1.1 200 OK" + std::string(100000, 'K'), 150);
         return;
       case Mode::kAskPassword:
         // "user:secret" in base64.

@@ -287,7 +287,9 @@ Submission CupsSpooler::SubmitRawJob(const std::string& printer, const char* byt
   if (count == 0) {
     finished = CloseJob(c, printer, job);
   } else if (const http_status_t started =
-                 cupsStartDocument(c.http(), name, job, kJobName, CUPS_FORMAT_RAW, 1);
+                 cups::ReadyToSend(c)
+                     ? cupsStartDocument(c.http(), name, job, kJobName, CUPS_FORMAT_RAW, 1)
+                     : HTTP_STATUS_ERROR;
              started == HTTP_STATUS_CONTINUE) {
     c.Rewatch();
     // The reply is read even after a failed write, so that the request is

@@ -1,6 +1,7 @@
 #include "cups_transport.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -178,6 +179,22 @@ Reply Settled(Connection& c, Reply reply) {
 
 }  // namespace
 
+bool ReadyToSend(Connection& c) {
+  if (!c) return false;
+  http_t* http = c.http();
+  const char* connection = httpGetField(http, HTTP_FIELD_CONNECTION);
+  const bool closing = connection && strcasecmp(connection, "close") == 0;
+  if (httpGetState(http) == HTTP_STATE_WAITING && !closing) return true;
+  const int left = MillisecondsLeft(c.deadline());
+  if (left <= 0 || httpReconnect2(http, left, nullptr) != 0) {
+    c.Break(c.cut() || left > 0 ? FailureReason::kNoAnswer : FailureReason::kDeadline);
+    return false;
+  }
+  httpClearFields(http);  // else libcups sees the old "close" and reconnects again
+  c.Rewatch();
+  return true;
+}
+
 SocketDeadline::SocketDeadline(Deadline deadline)
     : m_deadline(deadline), m_thread([this] { Run(); }) {}
 
@@ -283,6 +300,7 @@ Reply Exchange(Connection& c, ipp_t* request, const char* resource) {
       reply.failure = c.cut() ? FailureReason::kNoAnswer : FailureReason::kDeadline;
       return reply;
     }
+    if (!ReadyToSend(c)) return Settled(c, NoAnswer(c, c.failure()));
     const http_status_t sent = cupsSendRequest(c.http(), request, resource, ippLength(request));
     c.Rewatch();
     if (sent == HTTP_STATUS_ERROR) return Settled(c, NoAnswer(c));

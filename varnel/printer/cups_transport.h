@@ -98,6 +98,12 @@ struct Reply {
   bool ok() const { return answered() && ipp && status < IPP_STATUS_REDIRECTION_OTHER_SITE; }
 };
 
+// Before a request goes out: reconnects, within the deadline, a connection
+// that the last reply closed, which libcups would otherwise do inside the send
+// with a bound of its own and on a socket nobody watches. False when that
+// failed (the connection is then broken).
+bool ReadyToSend(Connection& c);
+
 // Sends `request` (always freed) to `resource` and reads the reply, within
 // the connection's deadline and kReplyCap; authentication and encryption go
 // as libcups asks for them.
