@@ -217,7 +217,6 @@ TEST_F(CliCupsTest, PrintServerQueuesEachGetTheirsAndUnknownOrStoppedOnesAreName
   EXPECT_EQ(m_cups.WaitForJobs("floor2", 3).size(), 3u);
 }
 
-
 // The command line against print servers that misbehave: each front door
 // ends within its deadline (the list's, then Set's with its clean-up grace)
 // plus a margin, and says the print server does not answer, status 1.

@@ -44,7 +44,8 @@ class ServerDeadline : public testing::TestWithParam<Case> {
     char scratch[] = "/tmp/varnel-e2e-deadline-XXXXXX";
     ASSERT_NE(mkdtemp(scratch), nullptr);
     scratch_ = scratch;
-    for (const char* sub : {"app", "home", "x", "run"}) fs::create_directories(scratch_ + "/" + sub);
+    for (const char* sub : {"app", "home", "x", "run"})
+      fs::create_directories(scratch_ + "/" + sub);
     chmod((scratch_ + "/run").c_str(), 0700);
     std::error_code ec;
     fs::copy_file(VARNEL_PROGRAM, scratch_ + "/app/varnel", fs::copy_options::overwrite_existing,
@@ -100,8 +101,9 @@ TEST_P(ServerDeadline, TheWindowMapsWhileTheListIsReadAndSetEndsByItsDeadline) {
 }
 
 const Case kCases[] = {
-    {Mode::kDripHeaders, true},      {Mode::kFloodAttributes, false}, {Mode::kByteDrip, true},
-    {Mode::kDripOnCreateJob, false}, {Mode::kGarbage, false},         {Mode::kAcceptAndClose, false},
+    {Mode::kDripHeaders, true}, {Mode::kFloodAttributes, false},
+    {Mode::kByteDrip, true},    {Mode::kDripOnCreateJob, false},
+    {Mode::kGarbage, false},    {Mode::kAcceptAndClose, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerDeadline, testing::ValuesIn(kCases),

@@ -29,8 +29,8 @@
 #include "app/wizard_dlg.h"
 #include "dialog/combo_box.h"
 #include "dialog/test_seam.h"
-#include "printer/cups_spooler.h"
 #include "fake_ipp_server.h"
+#include "printer/cups_spooler.h"
 #include "private_cups.h"
 #include "res/resource_ids.h"
 #include "settings/profile_store.h"
@@ -280,7 +280,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, CupsFaultTest, testing::ValuesIn(kCases),
                            return std::string(info.param.name);
                          });
 
-
 // The window against print servers that misbehave: it is up while the list
 // is still being read, and Set ends within its own deadline (which also
 // covers the wait for the list) plus the clean-up grace and a margin, saying
@@ -358,8 +357,9 @@ TEST_P(WindowServerDeadlineTest, TheWindowIsUpAtOnceAndSetSaysTheServerDoesNotAn
 }
 
 const ServerCase kServerCases[] = {
-    {Mode::kDripHeaders, true}, {Mode::kFloodAttributes, false}, {Mode::kByteDrip, true},
-    {Mode::kDripOnCreateJob, false}, {Mode::kGarbage, false},     {Mode::kAcceptAndClose, false},
+    {Mode::kDripHeaders, true}, {Mode::kFloodAttributes, false},
+    {Mode::kByteDrip, true},    {Mode::kDripOnCreateJob, false},
+    {Mode::kGarbage, false},    {Mode::kAcceptAndClose, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Servers, WindowServerDeadlineTest, testing::ValuesIn(kServerCases),

@@ -74,9 +74,9 @@ TEST_P(CupsDeadlineTest, ASetEndsByItsDeadlineAndSaysTheServerDoesNotAnswer) {
 }
 
 const Case kCases[] = {
-    {Mode::kDripHeaders, false, false},    {Mode::kFloodAttributes, false, false},
-    {Mode::kByteDrip, false, false},       {Mode::kDripOnCreateJob, true, false},
-    {Mode::kGarbage, false, true},         {Mode::kAcceptAndClose, false, true},
+    {Mode::kDripHeaders, false, false}, {Mode::kFloodAttributes, false, false},
+    {Mode::kByteDrip, false, false},    {Mode::kDripOnCreateJob, true, false},
+    {Mode::kGarbage, false, true},      {Mode::kAcceptAndClose, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Servers, CupsDeadlineTest, testing::ValuesIn(kCases),

@@ -55,7 +55,8 @@ std::string Reply(const Request& request, bool closing = false) {
 
 // The start of a reply whose printer group then goes on for ever.
 std::string FloodHead(const Request& request) {
-  std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nConnection: close\r\n\r\n";
+  std::string head =
+      "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nConnection: close\r\n\r\n";
   const unsigned char start[] = {2, 0, 0, 0};
   head.append(reinterpret_cast<const char*>(start), sizeof start);
   for (int shift : {24, 16, 8, 0}) head += static_cast<char>((request.id >> shift) & 0xff);
@@ -217,9 +218,11 @@ void FakeIppServer::ServeRequests(int fd) {
     }
     if (body.size() < 8) return;
     Request request;
-    request.operation = (static_cast<unsigned char>(body[2]) << 8) | static_cast<unsigned char>(body[3]);
+    request.operation =
+        (static_cast<unsigned char>(body[2]) << 8) | static_cast<unsigned char>(body[3]);
     for (int i = 4; i < 8; ++i)
-      request.id = (request.id << 8) | static_cast<unsigned char>(body[static_cast<std::size_t>(i)]);
+      request.id =
+          (request.id << 8) | static_cast<unsigned char>(body[static_cast<std::size_t>(i)]);
 
     switch (m_mode) {
       case Mode::kDripHeaders:
@@ -261,8 +264,10 @@ void FakeIppServer::ServeRequests(int fd) {
         // "user:secret" in base64.
         if (!strcasestr(header.c_str(), "authorization: basic dXNlcjpzZWNyZXQ=")) {
           ++m_refused;
-          if (!Pause(1200) || !SendAll(fd, "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"CUPS\"\r\n"
-                           "Content-Length: 0\r\n\r\n"))
+          if (!Pause(1200) ||
+              !SendAll(fd,
+                       "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"CUPS\"\r\n"
+                       "Content-Length: 0\r\n\r\n"))
             return;
           break;
         }

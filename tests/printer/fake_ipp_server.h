@@ -13,16 +13,16 @@ namespace varnel::fixture {
 class FakeIppServer {
  public:
   enum class Mode {
-    kDripHeaders,     // a status line, then one header line every 0.1 s, never the end
-    kFloodAttributes, // a reply whose printer attributes never end, as fast as it can
-    kByteDrip,        // a proper reply, one byte every 0.15 s
-    kDripOnCreateJob, // lists one queue "drip" (the default) properly; Create-Job as kByteDrip
-    kGarbage,         // answers bytes that are no HTTP, then keeps the connection open
-    kAcceptAndClose,  // closes every connection as soon as it is made
-    kCloseThenDrip,   // the first reply proper but closing the connection; on every later
-                      // connection a status line that never ends, a byte every 0.15 s
-    kAskPassword,     // as kDripOnCreateJob's list, but only with Basic "user:secret";
-                      // the refusal comes after 1.2 s, once libcups stopped waiting for it
+    kDripHeaders,      // a status line, then one header line every 0.1 s, never the end
+    kFloodAttributes,  // a reply whose printer attributes never end, as fast as it can
+    kByteDrip,         // a proper reply, one byte every 0.15 s
+    kDripOnCreateJob,  // lists one queue "drip" (the default) properly; Create-Job as kByteDrip
+    kGarbage,          // answers bytes that are no HTTP, then keeps the connection open
+    kAcceptAndClose,   // closes every connection as soon as it is made
+    kCloseThenDrip,    // the first reply proper but closing the connection; on every later
+                       // connection a status line that never ends, a byte every 0.15 s
+    kAskPassword,      // as kDripOnCreateJob's list, but only with Basic "user:secret";
+                       // the refusal comes after 1.2 s, once libcups stopped waiting for it
   };
   static const char* Name(Mode mode);
 

@@ -52,8 +52,7 @@ void UseServer(const std::string& server) {
 // answer is no empty list: said so, and nullopt.
 std::optional<std::vector<varnel::PrinterInfo>> Queues(varnel::Spooler& spooler,
                                                        std::ostream& err) {
-  varnel::PrinterListing listing =
-      spooler.ListPrinters(varnel::Clock::now() + varnel::kSendBudget);
+  varnel::PrinterListing listing = spooler.ListPrinters(varnel::Clock::now() + varnel::kSendBudget);
   if (listing.listed()) return std::move(listing.printers);
   err << kProgram << "the print server does not answer\n";
   return std::nullopt;
@@ -106,7 +105,8 @@ int RunCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err,
   if (c.action == Action::ListPrinters) {
     const auto queues = Queues(*spooler, err);
     if (!queues) return 1;
-    for (const varnel::PrinterInfo& p : *queues) out << p.name << (p.is_default ? " *" : "") << "\n";
+    for (const varnel::PrinterInfo& p : *queues)
+      out << p.name << (p.is_default ? " *" : "") << "\n";
     return 0;
   }
 

@@ -238,8 +238,9 @@ PrinterListing CupsSpooler::ListPrinters(Deadline deadline) {
   if (!reply.answered()) return {{}, reply.failure};
   if (!reply.ok()) {
     if (reply.status == IPP_STATUS_ERROR_NOT_FOUND) return listing;
-    return {{}, ReasonOf(reply) == FailureReason::kNoScheduler ? FailureReason::kNoScheduler
-                                                               : FailureReason::kNoAnswer};
+    return {{},
+            ReasonOf(reply) == FailureReason::kNoScheduler ? FailureReason::kNoScheduler
+                                                           : FailureReason::kNoAnswer};
   }
   std::vector<PrinterInfo>& printers = listing.printers;
   // One group of printer attributes per queue, in the scheduler's order.

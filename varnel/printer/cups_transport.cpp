@@ -253,8 +253,8 @@ Connection::Connection(Deadline deadline) : m_guard(deadline) {
     m_failure = FailureReason::kDeadline;
     return;
   }
-  m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec,
-                        nullptr);
+  m_http =
+      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr);
   if (!m_http) {
     // Refused, or no such host, at once; a server that lets the time run
     // out is there but does not answer.
