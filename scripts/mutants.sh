@@ -206,7 +206,7 @@ faults() {
     'a paused queue, which keeps the jobs, is reported as refusing them'
   fault cups-deadline-never-cuts varnel/printer/cups_transport.cpp \
     '      if (m_fd >= 0) shutdown(m_fd, SHUT_RDWR);' '' \
-    'CupsDeadline|CliServerDeadline' \
+    'CupsDeadline|CliServerDeadline|CupsAwaitJobs' \
     'a print server that keeps sending a byte at a time holds the list and Set for ever'
   fault cups-reply-uncapped varnel/printer/cups_transport.h \
     'kReplyCap = 4u << 20;' 'kReplyCap = std::size_t(1) << 40;' \

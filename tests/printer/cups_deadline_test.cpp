@@ -98,6 +98,18 @@ TEST(CupsReplyCap, AFloodOfAttributesStopsAtTheCap) {
   ForgetCupsServer();
 }
 
+// Every job taken, then the questions about their state drip: the wait for
+// delivery ends by the same deadline, and the jobs count as waiting in the queue.
+TEST(CupsAwaitJobs, AServerThatDripsOnTheJobsStateLeavesThemWaitingByTheDeadline) {
+  FakeIppServer server(Mode::kDripOnJobState);
+  fixture::UseCupsServer(server.server(), "");
+  CupsSpooler spooler;
+  const auto start = Clock::now();
+  EXPECT_EQ(SendDocuments(spooler, "drip", ReleaseDocuments(), kBudget), Delivery::Waiting(""));
+  EXPECT_LT(SecondsSince(start), kBudgetSeconds + kMargin);
+  ForgetCupsServer();
+}
+
 // A reply that closes the connection: the next request reconnects within the
 // deadline, on a socket that is watched, so a server that then drips an
 // endless status line is cut at the deadline.

@@ -96,6 +96,8 @@ const char* FakeIppServer::Name(Mode mode) {
       return "Garbage";
     case Mode::kAcceptAndClose:
       return "AcceptAndClose";
+    case Mode::kDripOnJobState:
+      return "DripOnJobState";
     case Mode::kCloseThenDrip:
       return "CloseThenDrip";
     case Mode::kAskPassword:
@@ -253,6 +255,13 @@ void FakeIppServer::ServeRequests(int fd) {
         return;
       case Mode::kAcceptAndClose:
         return;
+      case Mode::kDripOnJobState:
+        if (request.operation == IPP_OP_GET_JOB_ATTRIBUTES) {
+          Drip(fd, Reply(request), 150);
+          return;
+        }
+        if (!SendAll(fd, Reply(request))) return;
+        break;
       case Mode::kCloseThenDrip:
         if (first) {
           SendAll(fd, Reply(request, true));

@@ -19,6 +19,7 @@ class FakeIppServer {
     kDripOnCreateJob,  // lists one queue "drip" (the default) properly; Create-Job as kByteDrip
     kGarbage,          // answers bytes that are no HTTP, then keeps the connection open
     kAcceptAndClose,   // closes every connection as soon as it is made
+    kDripOnJobState,   // takes every job properly; the questions about a job's state as kByteDrip
     kCloseThenDrip,    // the first reply proper but closing the connection; on every later
                        // connection a status line that never ends, a byte every 0.15 s
     kAskPassword,      // as kDripOnCreateJob's list, but only with Basic "user:secret";
