@@ -221,6 +221,11 @@ faults() {
     $'    if (!ReadyToSend(c)) return Settled(c, NoAnswer(c, c.failure()));\n' '' \
     'CupsReconnect' \
     'after a reply that closed the connection, a server that drips holds the next request for ever'
+  fault cups-deadline-runs-while-the-user-answers varnel/printer/cups_transport.cpp \
+    '    if (!m_cut && !m_held && Clock::now() >= m_deadline) {' \
+    '    if (!m_cut && Clock::now() >= m_deadline) {' \
+    'SocketDeadline' \
+    'a user who takes a while to type the password finds the connection already cut'
   fault cups-password-not-asked varnel/printer/cups_transport.cpp \
     '    if (cupsDoAuthentication(http, "POST", resource) == 0) {' '    if (false) {' \
     'CupsPassword' \

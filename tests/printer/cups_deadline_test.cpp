@@ -3,6 +3,8 @@
 // clean-up grace), a reply is read no further than its cap, and a server that
 // gives no proper answer is kNoAnswer, at once when it can tell.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -12,6 +14,8 @@
 #include "fake_ipp_server.h"
 #include "private_cups.h"
 #include "send_documents.h"
+
+#include <thread>
 
 namespace varnel {
 namespace {
@@ -108,6 +112,45 @@ TEST(CupsAwaitJobs, AServerThatDripsOnTheJobsStateLeavesThemWaitingByTheDeadline
   EXPECT_EQ(SendDocuments(spooler, "drip", ReleaseDocuments(), kBudget), Delivery::Waiting(""));
   EXPECT_LT(SecondsSince(start), kBudgetSeconds + kMargin);
   ForgetCupsServer();
+}
+
+// The watcher on a socket nobody writes to: a blocking read returns at the
+// deadline (moved on by Extend), not before, and the time held for the user
+// moves it on by as much.
+TEST(SocketDeadline, ABlockedReadEndsAtTheDeadlineMovedOnByExtendAndHold) {
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds extend;  // Extend to the deadline plus this
+    std::chrono::milliseconds hold;    // Hold for this long, from the start
+  };
+  const Case cases[] = {{"plain", 0ms, 0ms}, {"extended", 300ms, 0ms}, {"held", 0ms, 400ms}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int fds[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    const auto start = Clock::now();
+    const Deadline deadline = start + 300ms;
+    {
+      cups::SocketDeadline guard(deadline);
+      guard.Watch(fds[0]);
+      if (c.extend > 0ms) guard.Extend(deadline + c.extend);
+      if (c.hold > 0ms) {
+        guard.Hold();
+        std::this_thread::sleep_until(start + c.hold);  // the user answering
+        EXPECT_FALSE(guard.cut()) << "cut while the user was asked";
+        guard.Resume();
+      }
+      char byte;
+      EXPECT_EQ(recv(fds[0], &byte, 1, 0), 0);  // the end, as the watcher shut it down
+      const double took = SecondsSince(start);
+      const double due = 0.3 + std::chrono::duration<double>(c.extend + c.hold).count();
+      EXPECT_GE(took, due - 0.02);
+      EXPECT_LT(took, due + kMargin);
+      EXPECT_TRUE(guard.cut());
+    }
+    close(fds[0]);
+    close(fds[1]);
+  }
 }
 
 // A reply that closes the connection: the next request reconnects within the

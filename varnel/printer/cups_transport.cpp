@@ -222,6 +222,21 @@ void SocketDeadline::Extend(Deadline later) {
   m_wake.notify_all();
 }
 
+void SocketDeadline::Hold() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_cut || m_held) return;
+  m_held = true;
+  m_heldSince = Clock::now();
+}
+
+void SocketDeadline::Resume() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (!m_held) return;
+  m_held = false;
+  m_deadline += Clock::now() - m_heldSince;
+  m_wake.notify_all();
+}
+
 bool SocketDeadline::cut() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_cut;
@@ -235,12 +250,12 @@ Deadline SocketDeadline::deadline() const {
 void SocketDeadline::Run() {
   std::unique_lock<std::mutex> lock(m_mutex);
   while (!m_stop) {
-    if (!m_cut && Clock::now() >= m_deadline) {
+    if (!m_cut && !m_held && Clock::now() >= m_deadline) {
       m_cut = true;
       if (m_fd >= 0) shutdown(m_fd, SHUT_RDWR);
     }
-    if (m_cut) {
-      m_wake.wait(lock, [this] { return m_stop; });
+    if (m_cut || m_held) {
+      m_wake.wait(lock, [this] { return m_stop || (!m_cut && !m_held); });
     } else {
       m_wake.wait_until(lock, m_deadline);
     }

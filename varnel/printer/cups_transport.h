@@ -35,6 +35,11 @@ class SocketDeadline {
   void Watch(int fd);
   // A later deadline, for clean-up; none once the socket was cut.
   void Extend(Deadline later);
+  // The time the user takes to answer a question of the server (a password)
+  // is no wait for the server: Hold stops the clock, Resume moves the
+  // deadline on by the time held. Nothing happens once the socket was cut.
+  void Hold();
+  void Resume();
   bool cut() const;
   Deadline deadline() const;
 
@@ -44,6 +49,8 @@ class SocketDeadline {
   mutable std::mutex m_mutex;
   std::condition_variable m_wake;
   Deadline m_deadline;
+  Clock::time_point m_heldSince{};
+  bool m_held = false;
   int m_fd = -1;
   bool m_cut = false;
   bool m_stop = false;
@@ -66,6 +73,9 @@ class Connection {
   FailureReason failure() const { return m_failure; }
   Deadline deadline() const { return m_guard.deadline(); }
   void Extend(Deadline later) { m_guard.Extend(later); }
+  // While the user is asked (SocketDeadline::Hold and Resume).
+  void HoldDeadline() { m_guard.Hold(); }
+  void ResumeDeadline() { m_guard.Resume(); }
   bool cut() const { return m_guard.cut(); }
 
   // After a reply that was no reply: nothing more goes out on it.
