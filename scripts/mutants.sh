@@ -222,8 +222,7 @@ faults() {
     'CupsReconnect' \
     'after a reply that closed the connection, a server that drips holds the next request for ever'
   fault cups-deadline-runs-while-the-user-answers varnel/printer/cups_transport.cpp \
-    '    if (!m_cut && !m_held && Clock::now() >= m_deadline) {' \
-    '    if (!m_cut && Clock::now() >= m_deadline) {' \
+    '  m_deadline += Clock::now() - m_heldSince;' '' \
     'SocketDeadline' \
     'a user who takes a while to type the password finds the connection already cut'
   fault cups-password-not-asked varnel/printer/cups_transport.cpp \
