@@ -1,0 +1,10 @@
+#pragma once
+// Whether the scheduler that libcups is configured for answers at all: an
+// empty list of queues and an unreachable server look alike otherwise.
+#include "spooler.h"
+
+namespace varnel {
+
+bool CupsSchedulerAnswers(Deadline deadline);
+
+}  // namespace varnel
