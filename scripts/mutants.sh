@@ -73,7 +73,7 @@ faults() {
     'a long hand-edited name is read whole instead of cut at 249 bytes'
   fault printer-deadline-per-document varnel/printer/send_documents.cpp \
     'spooler.SubmitRawJob(printer, doc.data(), doc.size(), deadline)' \
-    'spooler.SubmitRawJob(printer, doc.data(), doc.size(), Clock::now() + budget)' \
+    'spooler.SubmitRawJob(printer, doc.data(), doc.size(), Clock::now() + kSendBudget)' \
     'SendDocuments|CupsHung|CupsFault' \
     'a printer that does not answer holds Set for the whole wait once per document'
   fault printer-first-page-inverted varnel/printer/command_stream.cpp \
@@ -237,6 +237,49 @@ faults() {
     $'    if (queue.stopped) return Delivery::Failed(FailureReason::kNotAccepting);\n    if (Clock::now() + pause >= deadline) return Delivery::Waiting(queue.text);' \
     'CupsQueues\.AStopped|CupsWizardTest\.AStopped|CupsFault|CliCups' \
     'a paused queue, which keeps the jobs, is reported as refusing them'
+  fault cups-deadline-never-cuts varnel/printer/cups_transport.cpp \
+    '      if (m_fd >= 0) shutdown(m_fd, SHUT_RDWR);' '' \
+    'CupsDeadline|CliServerDeadline|CupsAwaitJobs' \
+    'a print server that keeps sending a byte at a time holds the list and Set for ever'
+  fault cups-reply-uncapped varnel/printer/cups_transport.h \
+    'kReplyCap = 4u << 20;' 'kReplyCap = std::size_t(1) << 40;' \
+    'CupsReplyCap' \
+    'a print server that floods attributes fills the memory until the deadline'
+  fault cups-dripping-server-as-time-out varnel/printer/cups_transport.cpp \
+    '  if (!reply.answered() && c.cut()) reply.failure = FailureReason::kNoAnswer;' \
+    '  if (!reply.answered() && c.cut()) reply.failure = FailureReason::kDeadline;' \
+    'CupsDeadline|CliServerDeadline|WindowServerDeadline' \
+    'a print server that never finishes its answer is reported as merely slow'
+  fault cups-reconnect-unwatched varnel/printer/cups_transport.cpp \
+    $'    if (!ReadyToSend(c)) return Settled(c, NoAnswer(c, c.failure()));\n' '' \
+    'CupsReconnect' \
+    'after a reply that closed the connection, a server that drips holds the next request for ever'
+  fault cups-deadline-runs-while-the-user-answers varnel/printer/cups_transport.cpp \
+    '  m_deadline += Clock::now() - m_heldSince;' '' \
+    'SocketDeadline' \
+    'a user who takes a while to type the password finds the connection already cut'
+  fault cups-password-not-asked varnel/printer/cups_transport.cpp \
+    '    if (cupsDoAuthentication(http, "POST", resource) == 0) {' '    if (false) {' \
+    'CupsPassword' \
+    'a print server that asks for the password after a moment never gets it'
+  fault cups-list-failure-as-empty varnel/printer/cups_spooler.cpp \
+    '  if (!reply.answered()) return {{}, reply.failure};' '  if (!reply.answered()) return listing;' \
+    'CupsDeadline|CliServerDeadline' \
+    'a print server that answers garbage is listed as having no printers, status 0'
+  fault cli-list-failure-ignored varnel/app/command_line_run.cpp \
+    '  if (listing.listed()) return std::move(listing.printers);' \
+    '  return std::move(listing.printers);' \
+    'CliServerDeadline|CliCupsTest\.' \
+    '--set says "no default printer" where the print server does not answer'
+  fault window-lists-before-its-frame varnel/app/wizard_dlg.cpp \
+    'varnel::CPrinterList::Start::kInBackground' 'varnel::CPrinterList::Start::kNow' \
+    'WindowServerDeadline|ServerDeadline\.|SetPressedBeforeTheList' \
+    'the window does not appear while the print server drips'
+  fault set-does-not-wait-for-the-list varnel/app/wizard_dlg.cpp \
+    '  if (m_printerList.listed()) return varnel::FailureReason::kNone;' \
+    '  return varnel::FailureReason::kNone;' \
+    'SetPressedBeforeTheList|WindowServerDeadline' \
+    'Set pressed early goes to the template item "test" instead of the preselected printer'
   fault app-printer-written-unchosen varnel/app/wizard_dlg.cpp \
     'const std::string chosenQueue = m_bPrinterChosen ? ChosenQueue() : std::string();' \
     'const std::string chosenQueue = ChosenQueue();' \
