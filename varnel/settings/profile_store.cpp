@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "settings/file_io.h"
 #include "settings/file_text.h"
@@ -25,6 +26,13 @@ struct CachedFile {
   detail::FileText text;  // the file's encoding (and a UTF-16LE file's lines as read)
   bool dirty = false;     // `doc` holds values that are not on disk
   bool wrote = false;     // a write call was made since the outermost call or group began
+  // The values this run changed since the file was last read or written, in
+  // order: what a save applies again to a file that another process changed.
+  struct Change {
+    std::string section, key, value;
+  };
+  std::vector<Change> changes;
+  SaveError last_error = SaveError::kNone;
   int depth = 0;          // open calls and groups
   std::uint64_t version = 0;
 };
@@ -54,6 +62,8 @@ void Load(Store& st, CachedFile& f) {
   ++st.stats.loads;
   f.loaded = true;
   f.dirty = false;  // the disk wins over values that never reached it
+  f.changes.clear();
+  detail::FinishPendingWrite(f.path);  // an in-place save that was killed
   f.version = st.next_version++;
   std::string bytes;
   ReadResult r = detail::ReadFile(f.path, &bytes, &f.stamp);
@@ -78,24 +88,50 @@ void Begin(Store& st, CachedFile& f) {
   }
 }
 
-bool Flush(Store& st, CachedFile& f) {
-  FileStamp stamp;
+// Under the save lock: re-reads the file, and when another process changed
+// it since it was read, applies this run's changed values to its new content
+// (a merge, key by key); then replaces it.
+SaveError SaveMerged(Store& st, CachedFile& f, FileStamp* stamp) {
+  if (!f.readable) return SaveError::kUnreadable;
+  detail::SaveLock lock;
+  if (const SaveError e = lock.Acquire(f.path); e != SaveError::kNone) return e;
+  std::string bytes;
+  FileStamp now;
+  if (lock.Read(&bytes, &now) == ReadResult::kUnreadable) return SaveError::kUnreadable;
+  if (!(now == f.stamp)) {
+    IniDocument fresh;
+    detail::FileText text;
+    fresh.Parse(detail::DecodeFileText(std::move(bytes), &text));
+    for (const CachedFile::Change& c : f.changes) fresh.Set(c.section, c.key, c.value);
+    f.doc = std::move(fresh);
+    f.text = std::move(text);
+    f.stamp = now;
+    f.version = st.next_version++;
+  }
   std::string utf16;
   if (f.text.utf16) utf16 = detail::EncodeFileText(f.doc, f.text);
-  if (!f.readable ||
-      !detail::ReplaceFileAtomically(f.path, f.text.utf16 ? utf16 : f.doc.Bytes(), &stamp)) {
+  return detail::SaveLockedFile(lock, f.text.utf16 ? utf16 : f.doc.Bytes(), stamp);
+}
+
+bool Flush(Store& st, CachedFile& f) {
+  FileStamp stamp;
+  f.last_error = SaveMerged(st, f, &stamp);
+  if (f.last_error != SaveError::kNone) {
     ++st.stats.failed_writes;
     return false;  // the values stay in the cache; the next group end tries again
   }
   ++st.stats.writes;
   f.stamp = stamp;
   f.dirty = false;
+  f.changes.clear();
   return true;
 }
 
 bool End(Store& st, CachedFile& f) {
   if (--f.depth > 0) return true;
-  if (!f.wrote || !f.dirty) return true;
+  if (!f.wrote) return true;
+  f.last_error = SaveError::kNone;
+  if (!f.dirty) return true;
   return Flush(st, f);
 }
 
@@ -132,6 +168,7 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
   Begin(st, f);
   f.wrote = true;
   if (f.doc.Set(section, key, value)) {
+    f.changes.push_back({std::string(section), std::string(key), std::string(value)});
     f.dirty = true;
     f.version = st.next_version++;
   }
@@ -172,6 +209,10 @@ std::string ProfileSectionReader::GetString(std::string_view key) const {
     return {};
   }
   return std::string(detail::CookValue(raw));
+}
+
+SaveError LastSaveError(const std::string& path) {
+  return Entry(TheStore(), path).last_error;
 }
 
 ProfileStats GetProfileStats() {

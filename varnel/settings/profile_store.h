@@ -39,6 +39,8 @@
 #include <string>
 #include <string_view>
 
+#include "settings/save_error.h"
+
 namespace settings {
 
 // Leading signed decimal number of the value (after the string rule below):
@@ -96,6 +98,11 @@ class ProfileSectionReader {
   ProfileGroup group_;
   std::size_t section_;
 };
+
+// The outcome of the save that ended the last outermost call or group on
+// `path` that made write calls: kNone when it wrote the file or had nothing
+// to write, else why the file was left as it was.
+SaveError LastSaveError(const std::string& path);
 
 // --- For tests, benchmarks and derived caches -------------------------------
 
