@@ -96,6 +96,9 @@ void EndOnSignal::Step() {
     }
     return again(10);
   }
+  // Asked again first: the ending may show a box of its own (a save that
+  // failed), which the next step closes as above.
+  again(50);
   m_main.close();  // the close box: the same ending as Exit
 }
 
