@@ -120,8 +120,8 @@ void RemoveStaleTemps(const std::string& folder, const std::string& name) {
     struct stat held, again;
     if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
         (held.st_mode & 07777) == 0600 && held.st_nlink == 1 &&
-        now - held.st_mtim.tv_sec > kStaleSeconds && now - held.st_ctim.tv_sec > kStaleSeconds &&
-        !HasRecordLock(fd) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        now - held.st_mtim.tv_sec > kStaleSeconds && !HasRecordLock(fd) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         ::fstatat(dfd, e->d_name, &again, AT_SYMLINK_NOFOLLOW) == 0 &&
         again.st_dev == held.st_dev && again.st_ino == held.st_ino) {
       ::unlinkat(dfd, e->d_name, 0);
@@ -292,14 +292,14 @@ SaveError SaveLock::Acquire(const std::string& path, int timeout_ms) {
     struct stat now;
     const bool exists = ::stat(target_.c_str(), &now) == 0;
     if (!exists && errno != ENOENT) {
-      return errno == ENOTDIR ? SaveError::kNoFolder
+      return errno == ENOTDIR  ? SaveError::kNoFolder
              : errno == EACCES ? SaveError::kNotWritable
                                : SaveError::kIo;
     }
     if (exists && !S_ISREG(now.st_mode)) return SaveError::kNotRegular;
     const std::string what = exists ? target_ : FolderOf(target_);
-    const int fd = ::open(what.c_str(),
-                          O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (exists ? 0 : O_DIRECTORY));
+    const int fd = ::open(
+        what.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (exists ? 0 : O_DIRECTORY));
     if (fd < 0) {
       if (errno == ENOENT && exists) continue;  // replaced meanwhile
       if (!exists && errno == ENOENT) return SaveError::kNoFolder;
@@ -360,15 +360,16 @@ SaveError SaveLockedFile(const SaveLock& lock, std::string_view bytes, FileStamp
 
   std::string folder, name;
   SplitFolder(target, &folder, &name);
-  std::string temp = (folder == "/" ? std::string() : folder) + "/." + name +
-                     std::string(kTempMarker) + "XXXXXX";
+  std::string temp =
+      (folder == "/" ? std::string() : folder) + "/." + name + std::string(kTempMarker) + "XXXXXX";
   RemoveStaleTemps(folder, name);
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
   if (fd < 0) {
     const int err = errno;
     // A folder the user may not write, holding a file the user may write (a
     // shared file set up by an administrator): the file is written in place.
-    if (exists && (err == EACCES || err == EPERM)) return WriteInPlaceSafely(target, old, bytes, stamp);
+    if (exists && (err == EACCES || err == EPERM))
+      return WriteInPlaceSafely(target, old, bytes, stamp);
     if (err == ENOENT || err == ENOTDIR) return SaveError::kNoFolder;
     return err == EACCES || err == EPERM || err == EROFS ? SaveError::kNotWritable : SaveError::kIo;
   }
@@ -378,7 +379,8 @@ SaveError SaveLockedFile(const SaveLock& lock, std::string_view bytes, FileStamp
     ::close(fd);
   };
   // The old file's group, where this user may give it; else in place.
-  if (exists && old.st_gid != ::getegid() && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+  if (exists && old.st_gid != ::getegid() &&
+      ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
     giveUp();
     return WriteInPlaceSafely(target, old, bytes, stamp);
   }
@@ -398,7 +400,8 @@ SaveError SaveLockedFile(const SaveLock& lock, std::string_view bytes, FileStamp
     const int err = errno;
     giveUp();
     // A sticky folder refuses to replace a file of another owner.
-    if (exists && (err == EPERM || err == EACCES)) return WriteInPlaceSafely(target, old, bytes, stamp);
+    if (exists && (err == EPERM || err == EACCES))
+      return WriteInPlaceSafely(target, old, bytes, stamp);
     return SaveError::kIo;
   }
   ::close(fd);  // after the rename, so that the lock covers it; fsync reported any write error
@@ -415,9 +418,8 @@ void FinishPendingWrite(const std::string& path) {
   std::string target, bytes, copy;
   struct stat st;
   PendingTarget t;
-  if (ResolveSettingsPath(path, &target) != SaveError::kNone ||
-      ::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !PendingTargetOf(target, st, &t) ||
-      !ReadPending(t, &bytes, &copy)) {
+  if (ResolveSettingsPath(path, &target) != SaveError::kNone || ::stat(target.c_str(), &st) != 0 ||
+      !S_ISREG(st.st_mode) || !PendingTargetOf(target, st, &t) || !ReadPending(t, &bytes, &copy)) {
     return;
   }
   SaveLock lock;

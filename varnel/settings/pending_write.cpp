@@ -136,8 +136,8 @@ bool ReadPending(const PendingTarget& target, std::string* bytes, std::string* c
   if (fd < 0) return false;
   std::string all;
   struct stat st;
-  const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-                    ReadAll(fd, &all);
+  const bool read =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && ReadAll(fd, &all);
   ::close(fd);
   if (!read) return false;
   // The header must name this very file and the content be whole.

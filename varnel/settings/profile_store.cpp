@@ -33,7 +33,7 @@ struct CachedFile {
   };
   std::vector<Change> changes;
   SaveError last_error = SaveError::kNone;
-  int depth = 0;          // open calls and groups
+  int depth = 0;  // open calls and groups
   std::uint64_t version = 0;
 };
 
@@ -92,9 +92,9 @@ void Begin(Store& st, CachedFile& f) {
 // it since it was read, applies this run's changed values to its new content
 // (a merge, key by key); then replaces it.
 SaveError SaveMerged(Store& st, CachedFile& f, FileStamp* stamp) {
-  if (!f.readable) return SaveError::kUnreadable;
   detail::SaveLock lock;
   if (const SaveError e = lock.Acquire(f.path); e != SaveError::kNone) return e;
+  if (!f.readable) return SaveError::kUnreadable;
   std::string bytes;
   FileStamp now;
   if (lock.Read(&bytes, &now) == ReadResult::kUnreadable) return SaveError::kUnreadable;
