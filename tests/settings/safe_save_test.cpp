@@ -101,10 +101,12 @@ class SafeSaveTest : public ::testing::Test {
   std::string ownState, nobodyState;
 };
 
-// Names in a folder, with each one's bytes ("<dir>" for a folder, "-> x" for a link).
+// Names in a folder, with each one's bytes ("<dir>" for a folder, "-> x" for
+// a link); none when it does not exist.
 std::map<std::string, std::string> Contents(const std::string& folder) {
   std::map<std::string, std::string> all;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+  std::error_code missing;
+  for (const auto& e : std::filesystem::directory_iterator(folder, missing)) {
     const std::string name = e.path().filename();
     struct stat st;
     ::lstat(e.path().c_str(), &st);
@@ -332,9 +334,8 @@ TEST_P(InPlaceSave, KeepsOwnerGroupModeAndLinks) {
   }
   const struct stat before = StatOf(ini);
 
-  const pid_t pid = Spawn(saver, StateOf(saver), [&] {
-    return WriteProfileString("A", "K", "2", ini) ? 0 : 1;
-  });
+  const pid_t pid =
+      Spawn(saver, StateOf(saver), [&] { return WriteProfileString("A", "K", "2", ini) ? 0 : 1; });
   EXPECT_EQ(Wait(pid), 0) << "the save failed";
 
   const std::string expected = "; kept\n[A]\nK=2\n";

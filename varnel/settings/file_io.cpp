@@ -131,6 +131,34 @@ void RemoveStaleTemps(const std::string& folder, const std::string& name) {
   ::closedir(dir);
 }
 
+// The whole content of the open regular file `fd` from its current offset.
+ReadResult ReadOpenFile(int fd, std::string* bytes, FileStamp* stamp) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
+    return ReadResult::kUnreadable;
+  }
+  *stamp = StampOf(st);
+  bytes->resize(static_cast<std::size_t>(st.st_size) + 1);
+  std::size_t have = 0;
+  for (;;) {
+    if (have == bytes->size()) bytes->resize(bytes->size() * 2);
+    ssize_t n = ::read(fd, bytes->data() + have, bytes->size() - have);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      bytes->clear();
+      return ReadResult::kUnreadable;
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+    if (have > static_cast<std::size_t>(kMaxFileBytes)) {
+      bytes->clear();
+      return ReadResult::kUnreadable;
+    }
+  }
+  bytes->resize(have);
+  return ReadResult::kOk;
+}
+
 // Writes `bytes` over the file itself: from the start, then cut to their
 // length, then flushed. Only when `target` is still the inode `old`.
 SaveError WriteInPlace(const std::string& target, const struct stat& old, std::string_view bytes,
@@ -181,37 +209,14 @@ bool FinishPending(const std::string& target, int lockedFd) {
   PendingTarget t;
   std::string bytes, copy;
   if (!PendingTargetOf(target, st, &t) || !ReadPending(t, &bytes, &copy)) return true;
-  if (WriteInPlace(target, st, bytes, nullptr) != SaveError::kNone) return false;
+  // Killed after the file was written whole: nothing to finish.
+  std::string now;
+  FileStamp stamp;
+  const bool done = ::lseek(lockedFd, 0, SEEK_SET) == 0 &&
+                    ReadOpenFile(lockedFd, &now, &stamp) == ReadResult::kOk && now == bytes;
+  if (!done && WriteInPlace(target, st, bytes, nullptr) != SaveError::kNone) return false;
   DropPending(copy);
   return true;
-}
-
-// The whole content of the open regular file `fd` from its current offset.
-ReadResult ReadOpenFile(int fd, std::string* bytes, FileStamp* stamp) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
-    return ReadResult::kUnreadable;
-  }
-  *stamp = StampOf(st);
-  bytes->resize(static_cast<std::size_t>(st.st_size) + 1);
-  std::size_t have = 0;
-  for (;;) {
-    if (have == bytes->size()) bytes->resize(bytes->size() * 2);
-    ssize_t n = ::read(fd, bytes->data() + have, bytes->size() - have);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      bytes->clear();
-      return ReadResult::kUnreadable;
-    }
-    if (n == 0) break;
-    have += static_cast<std::size_t>(n);
-    if (have > static_cast<std::size_t>(kMaxFileBytes)) {
-      bytes->clear();
-      return ReadResult::kUnreadable;
-    }
-  }
-  bytes->resize(have);
-  return ReadResult::kOk;
 }
 
 mode_t CurrentUmask() {
@@ -384,12 +389,11 @@ SaveError SaveLockedFile(const SaveLock& lock, std::string_view bytes, FileStamp
     giveUp();
     return WriteInPlaceSafely(target, old, bytes, stamp);
   }
-  bool ok = WriteAll(fd, bytes);
-  if (ok) {  // the final mode last: until then a killed save's file is 0600
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  if (ok) {  // the final mode just before the rename: a killed save's file is 0600
     const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
     ok = ::fchmod(fd, mode) == 0;
   }
-  if (ok) ok = ::fsync(fd) == 0;
   struct stat st;
   if (ok) ok = ::fstat(fd, &st) == 0;
   if (!ok) {
