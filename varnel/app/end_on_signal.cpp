@@ -75,7 +75,8 @@ void EndOnSignal::Begin() {
 
 void EndOnSignal::Step() {
   const auto again = [this](int ms) { QTimer::singleShot(ms, this, &EndOnSignal::Step); };
-  if (!m_main.IsCreated() || !m_main.isVisible()) return again(50);  // not shown yet
+  // A box or dialog first, also one the ending itself shows (a save that
+  // failed) while the main window is already going.
   if (QWidget* popup = QApplication::activePopupWidget()) {
     popup->close();  // an open menu or drop-down list
     return again(0);
@@ -96,8 +97,8 @@ void EndOnSignal::Step() {
     }
     return again(10);
   }
-  // Asked again first: the ending may show a box of its own (a save that
-  // failed), which the next step closes as above.
+  if (!m_main.IsCreated() || !m_main.isVisible()) return again(50);  // not shown yet, or gone
+  // Asked again first: the ending may show a box of its own, closed as above.
   again(50);
   m_main.close();  // the close box: the same ending as Exit
 }
