@@ -194,6 +194,41 @@ const ConcurrentCase kConcurrentCases[] = {
 INSTANTIATE_TEST_SUITE_P(SettingsFile, ConcurrentSaves, ::testing::ValuesIn(kConcurrentCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A start that reads the file while another process writes it in place (and
+// holds its save lock) waits for that write, instead of reading it half-done.
+TEST_F(SafeSaveTest, AReadWaitsForAnInPlaceSaveInProgress) {
+  const std::string ini = dir.File("varini");
+  WriteBytes(ini, "[A]\nK=old\n");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t parent = ::getpid();
+  const pid_t writer = Spawn(::geteuid(), "", [&] {
+    ::close(ready[0]);
+    const int fd = ::open(ini.c_str(), O_RDWR);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) return 1;
+    if (::pwrite(fd, "[A]\nK=ne", 8, 0) != 8 || ::write(ready[1], "x", 1) != 1) return 1;
+    // Once the reader has the file open, the write is finished and the lock let go.
+    const std::string fds = "/proc/" + std::to_string(parent) + "/fd";
+    for (bool open = false; !open;) {
+      std::error_code gone;
+      for (const auto& e : std::filesystem::directory_iterator(fds, gone)) {
+        std::error_code none;
+        if (std::filesystem::read_symlink(e.path(), none) == ini) open = true;
+      }
+      if (!open) ::usleep(1000);
+    }
+    if (::pwrite(fd, "[A]\nK=new\n", 10, 0) != 10 || ::ftruncate(fd, 10) != 0) return 1;
+    ::close(fd);
+    return 0;
+  });
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the writer did not start";
+  ::close(ready[0]);
+  EXPECT_EQ(GetProfileString("A", "K", ini), "new");
+  EXPECT_EQ(Wait(writer), 0);
+}
+
 // --- What the stale-file cleanup may remove ---------------------------------
 
 enum class Hold { kNone, kFlock, kPosixLock, kOfdLock };
