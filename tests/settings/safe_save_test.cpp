@@ -229,6 +229,41 @@ TEST_F(SafeSaveTest, AReadWaitsForAnInPlaceSaveInProgress) {
   EXPECT_EQ(Wait(writer), 0);
 }
 
+// A save waits for the lock that another process holds, and gives up after
+// its time (the store's saves wait 10 s), changing nothing.
+TEST_F(SafeSaveTest, ASaveWaitsForTheLockAndGivesUpAfterItsTime) {
+  const std::string ini = dir.File("varini");
+  WriteBytes(ini, "[A]\nK=1\n");
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  const pid_t holder = Spawn(::geteuid(), "", [&] {
+    ::close(ready[0]);
+    ::close(release[1]);
+    const int fd = ::open(ini.c_str(), O_RDONLY);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "x", 1) != 1) return 1;
+    char byte;
+    while (::read(release[0], &byte, 1) > 0) {
+    }
+    return 0;
+  });
+  ::close(ready[1]);
+  ::close(release[0]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the lock holder did not start";
+  ::close(ready[0]);
+  {
+    settings::detail::SaveLock lock;
+    EXPECT_EQ(lock.Acquire(ini, 200), SaveError::kLocked);
+  }
+  ::close(release[1]);
+  EXPECT_EQ(Wait(holder), 0);
+  settings::detail::SaveLock lock;
+  EXPECT_EQ(lock.Acquire(ini, 200), SaveError::kNone);
+  EXPECT_EQ(settings::detail::SaveLockedFile(lock, "[A]\nK=2\n", nullptr), SaveError::kNone);
+  EXPECT_EQ(ReadBytes(ini), "[A]\nK=2\n");
+}
+
 // --- What the stale-file cleanup may remove ---------------------------------
 
 enum class Hold { kNone, kFlock, kPosixLock, kOfdLock };
