@@ -194,6 +194,51 @@ const ConcurrentCase kConcurrentCases[] = {
 INSTANTIATE_TEST_SUITE_P(SettingsFile, ConcurrentSaves, ::testing::ValuesIn(kConcurrentCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ASCII as UTF-16LE after its byte-order mark.
+std::string Utf16le(const std::string& ascii) {
+  std::string units = "\xFF\xFE";
+  for (char c : ascii) {
+    units += c;
+    units += '\0';
+  }
+  return units;
+}
+
+// A group's save finds the file changed by another writer since the group
+// read it: it keeps the other writer's keys and applies only the values the
+// group changed (a key written with the value it already had is not one of
+// them), also a UTF-8 value in a UTF-16LE file, in that file's own form.
+TEST_F(SafeSaveTest, ASaveMergesItsOwnChangesIntoWhatAnotherWriterSaved) {
+  struct Row {
+    const char* name;
+    bool utf16;
+  };
+  const std::string printer = "B\xC3\xBCro \xEB\x8C\x80";  // "Büro 대": ü has no code page 949 form
+  for (const Row& r : {Row{"CodePage949", false}, Row{"Utf16le", true}}) {
+    SCOPED_TRACE(r.name);
+    settings::DropProfileCache();
+    const std::string ini = dir.File(std::string("varini-") + r.name);
+    const auto encode = [&](const std::string& text) { return r.utf16 ? Utf16le(text) : text; };
+    WriteBytes(ini, encode("[A]\r\nSAME=1\r\nMINE=1\r\n"));
+    {
+      ProfileGroup group(ini);
+      WriteProfileString("A", "SAME", "1", ini);  // as it was: not a change
+      WriteProfileString("A", "MINE", "2", ini);
+      settings::WriteProfileStringUtf8("PRINTER", "NAME", printer, ini);
+      // Another writer saves meanwhile (a new inode, as a save through a temporary file).
+      WriteBytes(ini + ".other", encode("[A]\r\nSAME=5\r\nMINE=1\r\nTHEIRS=7\r\n"));
+      ASSERT_EQ(::rename((ini + ".other").c_str(), ini.c_str()), 0);
+    }
+    EXPECT_EQ(settings::LastSaveError(ini), SaveError::kNone);
+    settings::DropProfileCache();
+    EXPECT_EQ(GetProfileString("A", "SAME", ini), "5");
+    EXPECT_EQ(GetProfileString("A", "MINE", ini), "2");
+    EXPECT_EQ(GetProfileString("A", "THEIRS", ini), "7");
+    EXPECT_EQ(settings::GetProfileStringUtf8("PRINTER", "NAME", ini), printer);
+    EXPECT_EQ(ReadBytes(ini).substr(0, 2) == "\xFF\xFE", r.utf16);
+  }
+}
+
 // A start that reads the file while another process writes it in place (and
 // holds its save lock) waits for that write, instead of reading it half-done.
 TEST_F(SafeSaveTest, AReadWaitsForAnInPlaceSaveInProgress) {

@@ -15,7 +15,8 @@
 namespace app {
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP};
+// SIGINT too: Ctrl+C in the terminal that started the window loses nothing.
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 // Escape is pressed this often at the same window before it is closed outright.
 constexpr int kEscapeTries = 3;
 
@@ -98,7 +99,10 @@ void EndOnSignal::Step() {
     return again(10);
   }
   if (!m_main.IsCreated() || !m_main.isVisible()) return again(50);  // not shown yet, or gone
-  // Asked again first: the ending may show a box of its own, closed as above.
+  // Asked again first, whatever comes: the close is refused while Set or
+  // Release waits for its outcome (tried again until the send is over, when
+  // its outcome box is closed as above), and the ending may show a box of its
+  // own (a save that failed), closed as above too.
   again(50);
   m_main.close();  // the close box: the same ending as Exit
 }

@@ -30,6 +30,7 @@ struct CachedFile {
   // order: what a save applies again to a file that another process changed.
   struct Change {
     std::string section, key, value;
+    bool utf8 = false;  // written by WriteProfileStringUtf8
   };
   std::vector<Change> changes;
   SaveError last_error = SaveError::kNone;
@@ -88,6 +89,53 @@ void Begin(Store& st, CachedFile& f) {
   }
 }
 
+// The UTF-8 text of a key's raw value: in a Unicode file from the line's own
+// form when it has one (so characters that code page 949 lacks are there).
+std::string RawUtf8(const detail::FileText& text, const IniDocument::KeyLine& l) {
+  if (!detail::IsUnicode(text)) return std::string(l.raw);
+  if (l.origin >= text.lines.size()) return detail::Utf8FromCp949(l.raw);
+  const std::string line = detail::Utf8OfLine(text.lines[l.origin], text.encoding);
+  // '=' is one code unit in every encoding and no conversion makes one, so the
+  // first '=' is the one the code page 949 line has.
+  const std::size_t eq = line.find('=');
+  if (eq == std::string::npos) return detail::Utf8FromCp949(l.raw);
+  std::string raw = line.substr(eq + 1);
+  return raw.substr(0, raw.find('\0'));  // what a reader sees, as in Find
+}
+
+// CookValue for UTF-8 text: its 249-byte limit may not leave half a character.
+std::string CookUtf8(std::string_view raw) {
+  std::string_view v = detail::CookValue(raw);
+  if (v.size() < raw.size()) {
+    std::size_t lead = v.size();
+    while (lead > 0 && (static_cast<unsigned char>(v[lead - 1]) & 0xC0) == 0x80) --lead;
+    if (lead > 0) {
+      const unsigned b = static_cast<unsigned char>(v[lead - 1]);
+      const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+      if (v.size() - (lead - 1) < len) v = v.substr(0, lead - 1);
+    }
+  }
+  return std::string(v);
+}
+
+// WriteProfileStringUtf8 on a document and its file's text: in a Unicode
+// file the line is kept in the file's own form. False when nothing changed.
+bool SetUtf8(IniDocument& doc, detail::FileText& text, std::string_view section,
+             std::string_view key, std::string_view value) {
+  if (!detail::IsUnicode(text)) return doc.Set(section, key, value);  // the bytes as they are
+  value = value.substr(0, value.find_first_of(std::string_view("\0\r\n", 3)));
+  IniDocument::KeyLine line;
+  const bool found = doc.FindKeyLine(section, key, &line);
+  const std::string raw = found ? RawUtf8(text, line) : std::string();
+  if (found && (raw == value || CookUtf8(raw) == value)) return false;
+  const auto origin = static_cast<std::uint32_t>(text.lines.size());
+  doc.SetLine(section, key, detail::Cp949FromUtf8(value), origin);
+  doc.FindKeyLine(section, key, &line);
+  text.lines.push_back(
+      detail::EncodeLine(line.text.substr(0, line.value_begin), value, text.encoding));
+  return true;
+}
+
 // Under the save lock: re-reads the file, and when another process changed
 // it since it was read, applies this run's changed values to its new content
 // (a merge, key by key); then replaces it.
@@ -102,15 +150,21 @@ SaveError SaveMerged(Store& st, CachedFile& f, FileStamp* stamp) {
     IniDocument fresh;
     detail::FileText text;
     fresh.Parse(detail::DecodeFileText(std::move(bytes), &text));
-    for (const CachedFile::Change& c : f.changes) fresh.Set(c.section, c.key, c.value);
+    for (const CachedFile::Change& c : f.changes) {
+      if (c.utf8) {
+        SetUtf8(fresh, text, c.section, c.key, c.value);
+      } else {
+        fresh.Set(c.section, c.key, c.value);
+      }
+    }
     f.doc = std::move(fresh);
     f.text = std::move(text);
     f.stamp = now;
     f.version = st.next_version++;
   }
-  std::string utf16;
-  if (f.text.utf16) utf16 = detail::EncodeFileText(f.doc, f.text);
-  return detail::SaveLockedFile(lock, f.text.utf16 ? utf16 : f.doc.Bytes(), stamp);
+  std::string unicode;
+  if (detail::IsUnicode(f.text)) unicode = detail::EncodeFileText(f.doc, f.text);
+  return detail::SaveLockedFile(lock, detail::IsUnicode(f.text) ? unicode : f.doc.Bytes(), stamp);
 }
 
 bool Flush(Store& st, CachedFile& f) {
@@ -169,6 +223,32 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
   f.wrote = true;
   if (f.doc.Set(section, key, value)) {
     f.changes.push_back({std::string(section), std::string(key), std::string(value)});
+    f.dirty = true;
+    f.version = st.next_version++;
+  }
+  return End(st, f);
+}
+
+std::string GetProfileStringUtf8(std::string_view section, std::string_view key,
+                                 const std::string& path) {
+  Store& st = TheStore();
+  CachedFile& f = Entry(st, path);
+  Begin(st, f);
+  IniDocument::KeyLine line;
+  std::string v;
+  if (f.doc.FindKeyLine(section, key, &line)) v = CookUtf8(RawUtf8(f.text, line));
+  End(st, f);
+  return v;
+}
+
+bool WriteProfileStringUtf8(std::string_view section, std::string_view key, std::string_view value,
+                            const std::string& path) {
+  Store& st = TheStore();
+  CachedFile& f = Entry(st, path);
+  Begin(st, f);
+  f.wrote = true;
+  if (SetUtf8(f.doc, f.text, section, key, value)) {
+    f.changes.push_back({std::string(section), std::string(key), std::string(value), true});
     f.dirty = true;
     f.version = st.next_version++;
   }
