@@ -480,6 +480,22 @@ const InPlaceCase kInPlaceCases[] = {
 INSTANTIATE_TEST_SUITE_P(SettingsFile, InPlaceSave, ::testing::ValuesIn(kInPlaceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Without a state folder for its copy, an in-place save fails and leaves the
+// file as it was, rather than risk leaving it torn.
+TEST_F(SafeSaveTest, AnInPlaceSaveWithoutAStateFolderFailsAndChangesNothing) {
+  const std::string ini = dir.File("varini");
+  WriteBytes(ini, "[A]\nK=1\n");
+  ASSERT_EQ(::link(ini.c_str(), dir.File("other-name").c_str()), 0);  // so: in place
+  WriteBytes(dir.File("not-a-folder"), "x");
+  ::setenv("XDG_STATE_HOME", dir.File("not-a-folder").c_str(), 1);
+  EXPECT_FALSE(WriteProfileString("A", "K", "2", ini));
+  EXPECT_EQ(settings::LastSaveError(ini), SaveError::kNoStateFolder);
+  EXPECT_EQ(ReadBytes(ini), "[A]\nK=1\n");
+  ::setenv("XDG_STATE_HOME", ownState.c_str(), 1);
+  EXPECT_TRUE(WriteProfileString("A", "K", "2", ini));  // the next save tries again
+  EXPECT_EQ(ReadBytes(dir.File("other-name")), "[A]\nK=2\n");
+}
+
 // --- Links planted by another user ------------------------------------------
 
 struct LinkCase {

@@ -95,7 +95,7 @@ std::string PendingFolder(bool create) {
   struct stat st;
   if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
     return {};
-  if ((st.st_mode & 07777) != 0700 && ::chmod(folder.c_str(), 0700) != 0) return {};
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return {};  // others could swap the copies
   return folder;
 }
 
