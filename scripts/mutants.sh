@@ -224,9 +224,69 @@ faults() {
     'ProfileStorePermissionTest\.|UnprivilegedTest' \
     'a shared settings file that shrinks keeps the tail of its old text'
   fault settings-removes-other-temps varnel/settings/file_io.cpp \
-    '    if (!IsTempOf(e->d_name, name)) continue;' "    if (e->d_name[0] != '.') continue;" \
-    'ProfileStoreTest\.ASaveRemoves|KillWriter' \
+    '    if (!IsOurTempOf(e->d_name, name)) continue;' "    if (e->d_name[0] != '.') continue;" \
+    'SafeSaveTest\.TheCleanup|KillWriter' \
     'a save deletes hidden files of other programs beside the settings file'
+  fault settings-save-without-lock varnel/settings/file_io.cpp \
+    '    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {' '    while (false) {' \
+    'ConcurrentSaves' \
+    'two windows saving one shared file at once lose each other'"'"'s settings'
+  fault settings-save-without-merge varnel/settings/profile_store.cpp \
+    '  if (!(now == f.stamp)) {' '  if (false) {' \
+    'ConcurrentSaves' \
+    'a save overwrites what another program wrote into the file since it was read'
+  fault settings-merge-replays-unchanged-keys varnel/settings/profile_store.cpp \
+    $'  if (f.doc.Set(section, key, value)) {\n    f.changes.push_back({std::string(section), std::string(key), std::string(value)});' \
+    $'  f.changes.push_back({std::string(section), std::string(key), std::string(value)});\n  if (f.doc.Set(section, key, value)) {' \
+    'SafeSaveTest\.ASaveMerges' \
+    'a save puts back a value it never changed over what another window saved'
+  fault settings-merge-loses-unicode-form varnel/settings/profile_store.cpp \
+    '        SetUtf8(fresh, text, c.section, c.key, c.value);' \
+    '        fresh.Set(c.section, c.key, c.value);' \
+    'SafeSaveTest\.ASaveMerges' \
+    'a printer name with a character outside code page 949 becomes "?" when another window saved meanwhile'
+  fault settings-read-ignores-save-lock varnel/settings/file_io.cpp \
+    '  while (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK &&' \
+    '  while (false && errno == EWOULDBLOCK &&' \
+    'SafeSaveTest\.AReadWaits' \
+    'a start while another window saves a shared file in place reads it half-written'
+  fault settings-cleanup-takes-young-temps varnel/settings/file_io.cpp \
+    'now - held.st_mtim.tv_sec > kStaleSeconds &&' '' \
+    'SafeSaveTest\.TheCleanup' \
+    'a save removes the temporary file of another save running at that moment'
+  fault settings-cleanup-ignores-record-locks varnel/settings/file_io.cpp \
+    '!HasRecordLock(fd) &&' '' \
+    'SafeSaveTest\.TheCleanup' \
+    'a save removes a file that another program holds under a record lock'
+  fault settings-cleanup-ignores-links varnel/settings/file_io.cpp \
+    'held.st_nlink == 1 &&' '' \
+    'SafeSaveTest\.TheCleanup' \
+    'a save removes a name of one of the user'"'"'s files that has a second name'
+  fault settings-other-owners-file-renamed varnel/settings/file_io.cpp \
+    'if (old.st_uid != ::geteuid() || old.st_nlink > 1)' 'if (old.st_nlink > 1)' \
+    'InPlaceSave|UnprivilegedTest' \
+    'saving a shared file makes it the saver'"'"'s, so its owner can no longer change it'
+  fault settings-links-cut varnel/settings/file_io.cpp \
+    'if (old.st_uid != ::geteuid() || old.st_nlink > 1)' 'if (old.st_uid != ::geteuid())' \
+    'InPlaceSave|KillWriter' \
+    'a settings file with a second name stops being the same file under both names'
+  fault settings-in-place-without-copy varnel/settings/file_io.cpp \
+    '  if (!PendingTargetOf(target, old, &t) || !KeepPending(t, bytes, &copy))' \
+    '  if (!PendingTargetOf(target, old, &t))' \
+    'KillWriter' \
+    'a shared settings file is left cut in half when the program is killed while saving'
+  fault settings-pending-not-finished varnel/settings/profile_store.cpp \
+    '  detail::FinishPendingWrite(f.path);  // an in-place save that was killed' '' \
+    'KillWriter|SafeSaveTest\.ACopy' \
+    'after a killed in-place save the next start reads the half-written file'
+  fault settings-follows-planted-links varnel/settings/file_io.cpp \
+    '  return (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;' '  return true;' \
+    'SafeSaveTest\.AnotherUsersLink|WizardTest\.ASaveThatFails' \
+    'another user'"'"'s link in a team folder makes a save overwrite one of the victim'"'"'s files'
+  fault exit-save-failure-silent varnel/app/wizard_dlg.cpp \
+    '  if (settings::GetProfileStats().failed_writes != failedBefore) {' '  if (false) {' \
+    'WizardTest\.ASaveThatFails|BadSettingsTest' \
+    'the settings are lost at Exit without a word'
   fault printer-waiting-as-completed varnel/printer/cups_spooler.cpp \
     '      it = state == IPP_JSTATE_COMPLETED || state == 0 ? open.erase(it) : it + 1;' \
     '      it = open.erase(it);' \
@@ -370,9 +430,9 @@ faults() {
     'ProgramInstances\.Signals' \
     'a logout or SIGTERM loses the changes made in the window'
   fault ending-during-send-lost varnel/app/end_on_signal.cpp \
-    '  if (m_main.isVisible()) again(50);' '' \
-    'ProgramInstances\.AnEndingDuringASend' \
-    'a SIGTERM or logout while Set waits for a printer leaves the window up and loses the session'
+    $'  again(50);\n  m_main.close();' '  m_main.close();' \
+    'ProgramInstances\.AnEndingDuringASend|ProgramInstances\.ASaveThatFails' \
+    'a SIGTERM or logout while Set waits for a printer, or on the box of a failed save, leaves the window up'
   fault sigint-kills-without-saving varnel/app/end_on_signal.cpp \
     '{SIGTERM, SIGHUP, SIGINT}' '{SIGTERM, SIGHUP}' \
     'ProgramInstances\.AnEndingDuringASend' \

@@ -14,6 +14,7 @@
 #include "app/about_dlg.h"
 #include "app/delivery_message.h"
 #include "app/minimized_icon.h"
+#include "app/save_message.h"
 #include "app/set_inputs.h"
 #include "dialog/combo_box.h"
 #include "dialog/data_exchange.h"
@@ -309,23 +310,31 @@ void CWizardDlg::OnAbout() {
 
 bool CWizardDlg::DestroyWindow() {
   if (!IsCreated()) return false;
-  // Every write of the shutdown reaches the disk once, when this ends.
-  settings::ProfileGroup writeOnce(m_strIniPath);
-  m_preview.SaveLayout();  // the one place LAYOUT is written
-  const std::string chosenQueue = m_bPrinterChosen ? ChosenQueue() : std::string();
-  // The watermark pages save as they go: TAB2..TAB5, then page 1 writes the
-  // library and TAB1.
-  m_layoutPage.DestroyWindow();
-  m_watermarkPage2.DestroyWindow();
-  m_watermarkPage3.DestroyWindow();
-  m_watermarkPage4.DestroyWindow();
-  m_watermarkPage5.DestroyWindow();
-  m_watermarkPage1.DestroyWindow();
-  // Written last, so that a file without it keeps its sections in their order.
-  const auto& listed = m_printerList.printers();
-  if (std::any_of(listed.begin(), listed.end(),
-                  [&](const varnel::PrinterInfo& p) { return p.name == chosenQueue; }))
-    settings::WriteRememberedPrinter(m_strIniPath, chosenQueue);
+  const std::uint64_t failedBefore = settings::GetProfileStats().failed_writes;
+  {
+    // Every write of the shutdown reaches the disk once, when this ends.
+    settings::ProfileGroup writeOnce(m_strIniPath);
+    m_preview.SaveLayout();  // the one place LAYOUT is written
+    const std::string chosenQueue = m_bPrinterChosen ? ChosenQueue() : std::string();
+    // The watermark pages save as they go: TAB2..TAB5, then page 1 writes the
+    // library and TAB1.
+    m_layoutPage.DestroyWindow();
+    m_watermarkPage2.DestroyWindow();
+    m_watermarkPage3.DestroyWindow();
+    m_watermarkPage4.DestroyWindow();
+    m_watermarkPage5.DestroyWindow();
+    m_watermarkPage1.DestroyWindow();
+    // Written last, so that a file without it keeps its sections in their order.
+    const auto& listed = m_printerList.printers();
+    if (std::any_of(listed.begin(), listed.end(),
+                    [&](const varnel::PrinterInfo& p) { return p.name == chosenQueue; }))
+      settings::WriteRememberedPrinter(m_strIniPath, chosenQueue);
+  }
+  // A save that failed is said before the window goes; the run then ends as usual.
+  if (settings::GetProfileStats().failed_writes != failedBefore) {
+    MessageBox(app::SaveFailureMessage(m_strIniPath, settings::LastSaveError(m_strIniPath)),
+               dlg::Mb::Ok);
+  }
   m_pCurrentPage = nullptr;
   delete m_pSysMenu;  // a new run builds its own
   m_pSysMenu = nullptr;
