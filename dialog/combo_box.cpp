@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWheelEvent>
+#include <algorithm>
 #include <utility>
 
 #include "cp949.h"
@@ -74,8 +75,20 @@ void ComboBox::changeEvent(QEvent* event) {
   QComboBox::changeEvent(event);
 }
 
+void ComboBox::FitListToRoom() {
+  if (m_listRoom <= 0 || count() == 0) return;
+  QAbstractItemView* list = view();  // made now when first opened
+  const int row = std::max(1, list->sizeHintForRow(0));
+  // Qt adds the frames of the popup and of the list to the rows' height.
+  const QWidget* popup = list->parentWidget();
+  const QMargins frames = popup->contentsMargins() + list->contentsMargins();
+  const int rows = (m_listRoom - frames.top() - frames.bottom()) / row;
+  setMaxVisibleItems(std::max(1, rows));
+}
+
 void ComboBox::showPopup() {
   NoteStateBeforeAction();
+  FitListToRoom();
   QComboBox::showPopup();
   QWidget* popup = view() ? view()->window() : nullptr;
   if (popup && popup != window()) popup->move(mapToGlobal(QPoint(0, height())));

@@ -32,6 +32,12 @@ class ComboBox : public QComboBox {
   std::string GetWindowText() const;
   void SetWindowText(std::string_view text);  // edit field only
 
+  // The height in pixels that the open list may take: the template's height
+  // less the closed box. The list shows as many whole rows as fit in it (at
+  // least one) and scrolls the rest.
+  void SetListRoom(int pixels) { m_listRoom = pixels; }
+  int ListRoom() const { return m_listRoom; }
+
   // The list drops below the box, as the platform's drop-down lists do
   // (some Qt styles open it over the box, centred on the current item).
   void showPopup() override;
@@ -57,7 +63,11 @@ class ComboBox : public QComboBox {
   // What the box showed when the user's action (key, notch, opened list) began.
   void NoteStateBeforeAction();
 
+  // Sets maxVisibleItems to the rows of the open list that fit m_listRoom.
+  void FitListToRoom();
+
   bool m_sorted;
+  int m_listRoom = 0;  // 0: Qt's own maxVisibleItems
   mutable bool m_sizeAsked = false;  // Qt keeps the answer until style or font change
   std::optional<Shown> m_beforeAction;
 };
