@@ -1,6 +1,7 @@
 #include "combo_box.h"
 
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWheelEvent>
@@ -86,9 +87,53 @@ void ComboBox::FitListToRoom() {
   setMaxVisibleItems(std::max(1, rows));
 }
 
+void ComboBox::WatchList() {
+  if (m_watchingList) return;
+  m_watchingList = true;
+  // Installed after Qt's own filters on the list: this one sees each event first.
+  view()->installEventFilter(this);
+  view()->viewport()->installEventFilter(this);
+  connect(view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { OnListRowMoved(current.row()); });
+}
+
+bool ComboBox::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      m_listInput = ListInput::Key;
+      break;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
+      m_listInput = ListInput::Pointer;
+      break;
+    default:
+      break;
+  }
+  return QComboBox::eventFilter(watched, event);
+}
+
+void ComboBox::OnListRowMoved(int row) {
+  if (m_listInput != ListInput::Key || m_notifyingFromList || !view()->isVisible()) return;
+  if (row < 0 || row >= count() || row == currentIndex()) return;
+  m_notifyingFromList = true;
+  setCurrentIndex(row);
+  // Enter on this row, or a click on it, chooses what the box shows already.
+  NoteStateBeforeAction();
+  emit SelChanged();
+  // A handler that selected another item has the last word; the list's row follows it.
+  NoteStateBeforeAction();
+  if (view()->currentIndex().row() != currentIndex())
+    view()->setCurrentIndex(model()->index(currentIndex(), modelColumn(), rootModelIndex()));
+  m_notifyingFromList = false;
+}
+
 void ComboBox::showPopup() {
   NoteStateBeforeAction();
   FitListToRoom();
+  WatchList();
+  m_listInput = ListInput::None;  // Qt puts the list's row on the box's item
   QComboBox::showPopup();
   QWidget* popup = view() ? view()->window() : nullptr;
   if (popup && popup != window()) popup->move(mapToGlobal(QPoint(0, height())));

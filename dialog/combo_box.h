@@ -47,13 +47,16 @@ class ComboBox : public QComboBox {
 
  signals:
   // The user chose an item, once the box shows it; not for choosing the item
-  // (and text) the box showed already.
+  // (and text) the box showed already. A key that moves the selection in the
+  // open list chooses too: the box shows the row at once, and the list stays
+  // open; the pointer hovering over a row chooses nothing.
   void SelChanged();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Shown {
@@ -65,11 +68,21 @@ class ComboBox : public QComboBox {
 
   // Sets maxVisibleItems to the rows of the open list that fit m_listRoom.
   void FitListToRoom();
+  // Watches the open list's input, once the list exists.
+  void WatchList();
+  // The open list's current row moved: by a key, the box takes the row and
+  // notifies; by the pointer hovering, nothing happens until a click or Enter.
+  void OnListRowMoved(int row);
+
+  enum class ListInput { None, Key, Pointer };
 
   bool m_sorted;
   int m_listRoom = 0;  // 0: Qt's own maxVisibleItems
   mutable bool m_sizeAsked = false;  // Qt keeps the answer until style or font change
   std::optional<Shown> m_beforeAction;
+  bool m_watchingList = false;
+  ListInput m_listInput = ListInput::None;  // the input the open list handles now
+  bool m_notifyingFromList = false;
 };
 
 // Prefix search shared by the exchange and ComboBox::FindString.
