@@ -273,8 +273,10 @@ TEST_F(RealInput, ListBoxKeys) {
 
 // --- Combo boxes --------------------------------------------------------------
 
-std::function<void(RecorderDialog&)> ComboAt(int id, int sel) {
-  return [id, sel](RecorderDialog& d) {
+std::function<void(RecorderDialog&)> ComboAt(int id, int sel,
+                                             std::optional<int> resetTo = std::nullopt) {
+  return [id, sel, resetTo](RecorderDialog& d) {
+    d.ResetOnSelChange(id, resetTo);
     d.GetComboBox(id)->hidePopup();
     d.GetComboBox(id)->SetCurSel(sel);
     d.GetComboBox(id)->setFocus();
@@ -366,6 +368,12 @@ TEST_F(RealInput, ComboBoxes) {
        },
        {"droplist SelChange sel=3 text=Four"},
        "sel=3 text=Four"},
+      // The handler refuses: it selects the first item again each time.
+      {"Down twice in the open list, the handler sets the old item back",
+       ComboAt(kDropList, 0, 0),
+       keys({"F4", "Down", "Down", "Return"}),
+       {"droplist SelChange sel=1 text=Two", "droplist SelChange sel=1 text=Two"},
+       "sel=0 text=One"},
       {"Down in the open list, then a click on the row moved to",
        ComboAt(kDropList, 0),
        [&](RecorderDialog&) {
