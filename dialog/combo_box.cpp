@@ -34,6 +34,9 @@ ComboBox::ComboBox(QWidget* parent, bool withEditField, bool sorted)
     if (before && before->index == currentIndex() && before->text == currentText()) return;
     emit SelChanged();
   });
+  connect(this, &QComboBox::currentIndexChanged, this, [this] {
+    if (findChild<QAbstractItemView*>()) SelectCurrentInList();  // a list made already
+  });
 }
 
 void ComboBox::NoteStateBeforeAction() {
@@ -127,6 +130,15 @@ void ComboBox::OnListRowMoved(int row) {
   if (view()->currentIndex().row() != currentIndex())
     view()->setCurrentIndex(model()->index(currentIndex(), modelColumn(), rootModelIndex()));
   m_notifyingFromList = false;
+}
+
+void ComboBox::SelectCurrentInList() {
+  QAbstractItemView* list = view();
+  if (list->isVisible()) return;
+  const QModelIndex shown = model()->index(currentIndex(), modelColumn(), rootModelIndex());
+  if (list->currentIndex() == shown && (!shown.isValid() || list->selectionModel()->isSelected(shown)))
+    return;
+  list->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect);
 }
 
 void ComboBox::showPopup() {

@@ -38,6 +38,10 @@ class ComboBox : public QComboBox {
   void SetListRoom(int pixels) { m_listRoom = pixels; }
   int ListRoom() const { return m_listRoom; }
 
+  // Selects the shown item in the list while the list is closed (Qt does so
+  // when it opens), so that assistive tools find it selected there too.
+  void SelectCurrentInList();
+
   // The list drops below the box, as the platform's drop-down lists do
   // (some Qt styles open it over the box, centred on the current item).
   void showPopup() override;

@@ -404,6 +404,9 @@ QWidget* Dialog::SubclassDlgItem(int id, QWidget* replacement) {
     newOurs->SetListRoom(oldOurs->ListRoom());
     if (newOurs->style() != oldOurs->style()) newOurs->setStyle(oldOurs->style());
   }
+  // The static that labelled the old control labels its replacement.
+  for (QLabel* label : old->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    if (label->buddy() == old) label->setBuddy(replacement);
   replacement->stackUnder(old);
   replacement->setVisible(!old->isHidden());
   if (it->owned) {
