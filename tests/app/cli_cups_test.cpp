@@ -215,4 +215,22 @@ TEST_F(CliCupsTest, PrintServerQueuesEachGetTheirsAndUnknownOrStoppedOnesAreName
   EXPECT_EQ(m_cups.WaitForJobs("floor2", 3).size(), 3u);
 }
 
+// A queue whose printer fails and whose policy aborts the job: named at once
+// with the reason and status 1, well before the send's deadline (10 s); the
+// next printer still gets its documents.
+TEST_F(CliCupsTest, AnAbortedJobIsNamedAtOnce) {
+  ASSERT_TRUE(m_cups.AddAbortingQueue("broken")) << m_cups.error();
+  ASSERT_TRUE(m_cups.AddQueue("fine")) << m_cups.error();
+  const auto start = std::chrono::steady_clock::now();
+  const auto r = RunWithoutDisplay(
+      VarnelProgram(),
+      {"--server", m_cups.server(), "--release", "--printer", "broken", "--printer", "fine"},
+      ThroughServerOnly());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "varnel: broken: not delivered: a job was aborted or cancelled\n");
+  EXPECT_EQ(m_cups.WaitForJobs("fine", 1), std::vector<std::string>{varnel::ResetStream()});
+  EXPECT_EQ(m_cups.UnfinishedJobs(), 0);
+}
+
 }  // namespace

@@ -84,6 +84,18 @@ TEST_F(CupsWizardTest, ADeviceThatRefusesConnectionsGetsTheWaitingMessage) {
   EXPECT_EQ(m_cups.WaitForJobs("beta", 2, 60s).size(), 2u);
 }
 
+// A queue whose printer fails and whose policy aborts the job: the failure
+// message with its reason as soon as the job is aborted, not at the deadline.
+TEST_F(CupsWizardTest, AnAbortedJobGetsTheFailureMessageAtOnce) {
+  ASSERT_TRUE(m_cups.Run({"lpadmin", "-x", "beta"})) << m_cups.error();
+  ASSERT_TRUE(m_cups.AddAbortingQueue("beta")) << m_cups.error();
+  ASSERT_TRUE(m_cups.SetDefault("beta")) << m_cups.error();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(SetOnce({}, 20s), kFailed + "작업이 중단되었거나 취소되었습니다.");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+  EXPECT_EQ(m_cups.UnfinishedJobs(), 0);
+}
+
 TEST_F(CupsWizardTest, AStoppedQueueGetsTheWaitingMessageAtOnce) {
   ASSERT_TRUE(m_cups.Run({"cupsdisable", "beta"})) << m_cups.error();
   const auto start = std::chrono::steady_clock::now();

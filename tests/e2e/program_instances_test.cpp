@@ -58,7 +58,9 @@ class ProgramInstances : public ::testing::Test {
     EnvChanges e = x_.ClientEnv();
     e["HOME"] = scratch_ + "/home";
     e["XDG_RUNTIME_DIR"] = scratch_ + "/run";  // the locks of this test alone
-    e["CUPS_SERVER"] = "127.0.0.1:" + std::to_string(fixture::FreePort());  // nobody there
+    // Nobody there, unless a test runs a scheduler of its own.
+    e["CUPS_SERVER"] =
+        cups_server_.empty() ? "127.0.0.1:" + std::to_string(fixture::FreePort()) : cups_server_;
     e["QT_QPA_PLATFORM"] = "xcb";
     if (session_manager_.empty())
       e["SESSION_MANAGER"] = std::nullopt;
@@ -107,6 +109,7 @@ class ProgramInstances : public ::testing::Test {
   ChildProcess first_, second_, other_;
   std::string scratch_;
   std::string session_manager_;  // SESSION_MANAGER for the program; "" for none
+  std::string cups_server_;      // CUPS_SERVER for the program; "" for a port nobody holds
 };
 
 // A second start on the same settings file (here reached through a link)
@@ -252,7 +255,7 @@ TEST_F(ProgramInstances, SignalsAndLogoutCancelTheOpenDialogThenSaveAsExit) {
       ASSERT_TRUE(x_.Keys({"Return"}));
       ASSERT_TRUE(x_.WaitForWindowGone(question, first_.pid(), 10s));
     }
-    std::this_thread::sleep_for(300ms);  // the last click handled
+    ASSERT_TRUE(x_.WaitUntilHandled(main));  // the last click handled
     if (e.signal)
       ASSERT_EQ(kill(first_.pid(), e.signal), 0);
     else
@@ -271,6 +274,59 @@ TEST_F(ProgramInstances, SignalsAndLogoutCancelTheOpenDialogThenSaveAsExit) {
     const std::string section = ini.substr(tab1, ini.find("\r\n[", tab1) - tab1);
     EXPECT_NE(section.find("\r\nOUTLINE=0"), std::string::npos) << section;
     EXPECT_NE(section.find("\r\nLIST=1\r\n"), std::string::npos) << section;
+  }
+}
+
+struct EndingDuringSend {
+  int signal;  // 0: the session manager's logout instead
+  bool release;
+};
+
+// An ending that comes while Set or Release waits for a printer that never
+// answers is kept: once the send is over its outcome box is closed as Escape
+// closes it and the window ends as Exit ends it (the choice made before the
+// send saved, status 0). SIGINT ends the window the same way.
+TEST_F(ProgramInstances, AnEndingDuringASendIsCarriedOutOnceTheSendIsOver) {
+  fixture::PrivateCups cups;
+  ASSERT_TRUE(cups.Start()) << cups.error();
+  ASSERT_TRUE(cups.AddQueue("mute", false)) << cups.error();  // its device's port is closed
+  ASSERT_TRUE(cups.SetDefault("mute")) << cups.error();
+  cups_server_ = cups.server();
+  for (const EndingDuringSend e : {EndingDuringSend{SIGTERM, false}, EndingDuringSend{SIGHUP, true},
+                                   EndingDuringSend{SIGINT, false}, EndingDuringSend{0, true}}) {
+    SCOPED_TRACE(std::string(e.signal ? strsignal(e.signal) : "logout") + " during " +
+                 (e.release ? "Release" : "Set"));
+    SessionManager session;
+    if (e.signal == 0) {
+      ASSERT_TRUE(session.Start(scratch_)) << "no session manager";
+      session_manager_ = session.address();
+    }
+    std::ofstream(Settings("app"), std::ios::binary) << "[WM1]\r\nMSG=A\r\n";
+    const unsigned long main = Start(first_, "app", "send-ending.log");
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(x_.Click(main, LayoutPagePoint(kUseWatermark1)));
+    ASSERT_TRUE(x_.Click(main, MainPoint(e.release ? res::wizard::kRelease : res::wizard::kSet)));
+    bool queued = false;
+    for (const auto until = Clock::now() + 10s; !queued && Clock::now() < until;) {
+      queued = cups.UnfinishedJobs("mute") > 0;
+      if (!queued) std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(queued) << "no job reached the queue\n" << ReadFile(first_.log_file());
+    if (e.signal) {
+      ASSERT_EQ(kill(first_.pid(), e.signal), 0);
+      ASSERT_EQ(kill(first_.pid(), e.signal), 0);  // a second one changes nothing
+    } else {
+      ASSERT_TRUE(session.Logout());
+    }
+    // The send lasts its whole budget (10 s), then the outcome box comes.
+    const std::optional<int> status = first_.WaitExit(40s);
+    session_manager_.clear();
+    ASSERT_TRUE(status.has_value()) << "the program still runs after the send\n" << session.Log();
+    EXPECT_EQ(DescribeStatus(*status), "exit code 0");
+    const std::string ini = ReadFile(Settings("app"));
+    EXPECT_NE(ini.find("WM1CHK=1\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("[PRINTER]"), std::string::npos) << "the printer sent to is kept\n" << ini;
+    ASSERT_TRUE(cups.Run({"cancel", "-a", "mute"})) << cups.error();
   }
 }
 

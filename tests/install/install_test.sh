@@ -34,7 +34,9 @@ check_files() {
   for p in varnel quorbit; do
     if [ -x "$root/bin/$p" ] && [ -f "$root/bin/$p" ]; then ok "bin/$p"; else fail "bin/$p missing"; fi
   done
-  [ -f "$root/share/man/man1/varnel.1.gz" ] && ok "manual page" || fail "share/man/man1/varnel.1.gz missing"
+  for p in varnel quorbit; do
+    [ -f "$root/share/man/man1/$p.1.gz" ] && ok "manual page $p.1" || fail "share/man/man1/$p.1.gz missing"
+  done
   local desktop=$root/share/applications/varnel.desktop
   if [ -f "$desktop" ]; then
     for key in 'Name' 'Name\[ko\]' 'Comment' 'Comment\[ko\]'; do
@@ -323,7 +325,7 @@ package() {
     local tags unexplained
     tags=$(lintian --pedantic "$deb" 2>/dev/null || true)
     echo "$tags"
-    unexplained=$(printf '%s\n' "$tags" | grep -E '^[EW]: ' | grep -v -F 'W: varnel: no-manual-page [usr/bin/quorbit]' || true)
+    unexplained=$(printf '%s\n' "$tags" | grep -E '^[EW]: ' || true)
     [ -z "$unexplained" ] && ok "lintian" || fail "lintian: $unexplained"
   else
     fail "lintian is not installed (deps/debian-test-packages.txt)"
@@ -358,9 +360,15 @@ package() {
   start_display || return
   mkdir -p "$scratch/users"
   chmod 0755 "$scratch/users"
-  run_installed user 65534 "$scratch/users/user" "$scratch/users/user/cfg/varnel/varini" \
+  # Where the settings land: the places the installed manual page names in FILES.
+  local page=$root/usr/share/man/man1/varnel.1.gz xdg_place home_place
+  xdg_place=$(zcat "$page" | sed -n 's|^\.I \\%\$XDG_CONFIG_HOME/||p')
+  home_place=$(zcat "$page" | sed -n 's|^\.I \\%~/||p')
+  [ -n "$xdg_place" ] && [ -n "$home_place" ] ||
+    { fail "varnel.1 FILES names no per-user place ('$xdg_place', '$home_place')"; return; }
+  run_installed user 65534 "$scratch/users/user" "$scratch/users/user/cfg/$xdg_place" \
     XDG_CONFIG_HOME="$scratch/users/user/cfg"
-  run_installed root 0 "$scratch/users/root" "$scratch/users/root/.config/varnel/varini"
+  run_installed root 0 "$scratch/users/root" "$scratch/users/root/$home_place"
 
   # Nothing but the package's own files under the root.
   local owned unowned

@@ -215,6 +215,17 @@ TEST_F(CupsQueues, AJobCancelledWhileWaitingFails) {
   EXPECT_LT(SecondsSince(start), 5.0);
 }
 
+// A queue whose printer fails and whose policy aborts the job: the send fails
+// as soon as the job is aborted, long before its deadline.
+TEST_F(CupsQueues, AnAbortedJobFailsAtOnce) {
+  ASSERT_TRUE(cups_.AddAbortingQueue("broken")) << cups_.error();
+  const auto start = Clock::now();
+  const Delivery d = SendDocuments(spooler_, "broken", ReleaseDocuments(), 20s);
+  EXPECT_EQ(d, Delivery::Failed(FailureReason::kJobStopped));
+  EXPECT_LT(SecondsSince(start), 10.0);
+  EXPECT_EQ(cups_.UnfinishedJobs("broken"), 0);
+}
+
 // The scheduler gone once it took every job: the jobs are in its queue, so
 // they wait; nothing says they failed.
 TEST_F(CupsQueues, TheSchedulerGoneAfterTakingTheJobsLeavesThemWaiting) {
