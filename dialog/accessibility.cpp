@@ -303,12 +303,8 @@ class UpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterf
     return ok ? shown : upDown()->GetPos();
   }
   void setCurrentValue(const QVariant& value) override { upDown()->SetPos(value.toInt()); }
-  QVariant maximumValue() const override {
-    return std::max(upDown()->Lower(), upDown()->Upper());
-  }
-  QVariant minimumValue() const override {
-    return std::min(upDown()->Lower(), upDown()->Upper());
-  }
+  QVariant maximumValue() const override { return std::max(upDown()->Lower(), upDown()->Upper()); }
+  QVariant minimumValue() const override { return std::min(upDown()->Lower(), upDown()->Upper()); }
   QVariant minimumStepSize() const override { return 1; }
 };
 

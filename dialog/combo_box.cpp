@@ -91,16 +91,19 @@ void ComboBox::FitListToRoom() {
 }
 
 void ComboBox::WatchList() {
-  if (m_watchingList) return;
-  m_watchingList = true;
+  if (m_list) return;
+  m_list = view();
   // Installed after Qt's own filters on the list: this one sees each event first.
-  view()->installEventFilter(this);
-  view()->viewport()->installEventFilter(this);
-  connect(view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+  m_list->installEventFilter(this);
+  m_list->viewport()->installEventFilter(this);
+  connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { OnListRowMoved(current.row()); });
 }
 
 bool ComboBox::eventFilter(QObject* watched, QEvent* event) {
+  // Qt's own filter on the edit field comes here too.
+  if (!m_list || (watched != m_list && watched != m_list->viewport()))
+    return QComboBox::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::KeyPress:
       m_listInput = ListInput::Key;
@@ -136,7 +139,8 @@ void ComboBox::SelectCurrentInList() {
   QAbstractItemView* list = view();
   if (list->isVisible()) return;
   const QModelIndex shown = model()->index(currentIndex(), modelColumn(), rootModelIndex());
-  if (list->currentIndex() == shown && (!shown.isValid() || list->selectionModel()->isSelected(shown)))
+  if (list->currentIndex() == shown &&
+      (!shown.isValid() || list->selectionModel()->isSelected(shown)))
     return;
   list->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect);
 }

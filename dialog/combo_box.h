@@ -1,7 +1,9 @@
 #pragma once
 // The platform's combo box over QComboBox, with code page 949 strings. A
 // drop-down combo has an edit field; a drop-list combo has none.
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QPointer>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,10 +83,10 @@ class ComboBox : public QComboBox {
   enum class ListInput { None, Key, Pointer };
 
   bool m_sorted;
-  int m_listRoom = 0;  // 0: Qt's own maxVisibleItems
+  int m_listRoom = 0;                // 0: Qt's own maxVisibleItems
   mutable bool m_sizeAsked = false;  // Qt keeps the answer until style or font change
   std::optional<Shown> m_beforeAction;
-  bool m_watchingList = false;
+  QPointer<QAbstractItemView> m_list;       // the open list, once watched
   ListInput m_listInput = ListInput::None;  // the input the open list handles now
   bool m_notifyingFromList = false;
 };

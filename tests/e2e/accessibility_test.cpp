@@ -223,7 +223,7 @@ const std::vector<Node> kLayoutPage = {
     {"radio button", "점선"},
     {"panel", ""},
     {"check box", "제본"},
-    {"text", "제본", "", "0"},  // the binding edit: the check box is its group's title
+    {"text", "제본", "", "0"},             // the binding edit: the check box is its group's title
     {"spin button", "제본", "제본", "0"},  // its up-down; window text "Spin1" never shown
     {"label", "mm"},
     {"radio button", "긴쪽 제본"},
@@ -282,13 +282,10 @@ const std::vector<Node> kAboutBox = {
 };
 
 const std::vector<Node> kLibraryDialog = {
-    {"panel", "Watermarks"},
-    {"list", "Watermarks"},
+    {"panel", "Watermarks"},      {"list", "Watermarks"},
     {"text", "Watermark 표시"},  // empty until an entry is chosen
-    {"panel", "Watermark 표시"},
-    {"push button", "새로 만들기"},
-    {"push button", "삭제 하기"},
-    {"push button", "종료"},
+    {"panel", "Watermark 표시"},  {"push button", "새로 만들기"},
+    {"push button", "삭제 하기"}, {"push button", "종료"},
 };
 
 // The entry's face and size, and the shade 30% that the test chooses.
@@ -505,7 +502,8 @@ TEST_F(Accessibility, EveryControlIsAnnouncedWithItsRoleLabelAndValue) {
   const unsigned long fontWindow = x_.WaitForWindow(varnel_.pid(), kFontTitle, 10s);
   ASSERT_NE(fontWindow, 0u);
   ASSERT_TRUE(x_.WaitForFocus(fontWindow, 10s));
-  ASSERT_TRUE(x_.Click(fontWindow, ControlPoint(res::WatermarkFontTemplate(), res::wmfont::kShade)));
+  ASSERT_TRUE(
+      x_.Click(fontWindow, ControlPoint(res::WatermarkFontTemplate(), res::wmfont::kShade)));
   ASSERT_TRUE(x_.Keys({"Home", "Down", "Down", "Down", "Return"}));
   ExpectControls(font, kFontDialog, "font dialog");
   std::vector<Node> shades;

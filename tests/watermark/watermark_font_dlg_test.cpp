@@ -400,9 +400,9 @@ TEST_F(WatermarkFontDlgTest, ScreenshotWithTheShadeListOpen) {
   });
   ASSERT_GE(itemPoints.size(), 2u);
   EXPECT_LT(itemPoints.size(), 11u) << "the list is taller than its template allows";
-  EXPECT_TRUE(std::any_of(itemPoints.begin(), itemPoints.end(),
-                          [](const auto& p) { return p.first == 6; }))
-      << "the chosen item is not shown";
+  EXPECT_TRUE(std::any_of(itemPoints.begin(), itemPoints.end(), [](const auto& p) {
+    return p.first == 6;
+  })) << "the chosen item is not shown";
   for (const auto& [i, point] : itemPoints) {
     const int grey = 255 * (10 - i) / 10;
     EXPECT_EQ(shot.pixel(point), qRgb(grey, grey, grey)) << "item " << i;
