@@ -98,23 +98,25 @@ std::string LabelledBy(AtspiAccessible* a) {
   return out;
 }
 
-// The names of the selected items of a combo's list, "|" between them.
-std::string SelectedItems(AtspiAccessible* combo) {
+// The names of the selected items of a list, "|" between them.
+std::string SelectedItems(AtspiAccessible* list) {
   std::string out;
-  std::vector<AtspiAccessible*> lists = Children(combo);
-  if (!lists.empty()) {
-    std::vector<AtspiAccessible*> items = Children(lists[0]);
-    for (AtspiAccessible* item : items)
-      if (HasState(item, ATSPI_STATE_SELECTED))
-        out += (out.empty() ? "" : "|") + Take(atspi_accessible_get_name(item, nullptr));
-    Unref(items);
-  }
-  Unref(lists);
+  std::vector<AtspiAccessible*> items = Children(list);
+  for (AtspiAccessible* item : items)
+    if (HasState(item, ATSPI_STATE_SELECTED))
+      out += (out.empty() ? "" : "|") + Take(atspi_accessible_get_name(item, nullptr));
+  Unref(items);
   return out;
 }
 
 std::string ValueOf(AtspiAccessible* a, const std::string& role) {
-  if (role == "combo box") return SelectedItems(a);
+  if (role == "list") return SelectedItems(a);
+  if (role == "combo box") {  // its list's selected item
+    std::vector<AtspiAccessible*> lists = Children(a);
+    const std::string v = lists.empty() ? "(no list)" : SelectedItems(lists[0]);
+    Unref(lists);
+    return v;
+  }
   if (role == "text") {
     AtspiText* text = atspi_accessible_get_text_iface(a);
     if (!text) return "(no text interface)";
@@ -242,15 +244,16 @@ const std::vector<Node> kLayoutPage = {
     {"combo box", "4", "분할수", "4"},  // 1001, pages per sheet
 };
 
-std::vector<Node> WatermarkPage(int page) {
+// `angle` as the page shows it.
+std::vector<Node> WatermarkPage(int page, const std::string& angle = "0") {
   // Page 1 shows its library entry (LIST=1, "test").
   const std::string text = page == 1 ? "test" : "";
   std::vector<Node> v = {
       {"panel", "Watermarks"},
-      {"list", "Watermarks"},
+      {"list", "Watermarks", "", page == 1 ? "test" : "<None>"},
       {"panel", "각도 지정"},
-      {"slider", "각도 지정", "", "0"},
-      {"text", "각도 지정", "", "0"},
+      {"slider", "각도 지정", "", angle},
+      {"text", "각도 지정", "", angle},
       {"label", "-90"},
       {"label", "0"},
       {"label", "+90"},
@@ -282,7 +285,7 @@ const std::vector<Node> kAboutBox = {
 };
 
 const std::vector<Node> kLibraryDialog = {
-    {"panel", "Watermarks"},      {"list", "Watermarks"},
+    {"panel", "Watermarks"},      {"list", "Watermarks", "", "<None>"},
     {"text", "Watermark 표시"},  // empty until an entry is chosen
     {"panel", "Watermark 표시"},  {"push button", "새로 만들기"},
     {"push button", "삭제 하기"}, {"push button", "종료"},
@@ -462,6 +465,7 @@ TEST_F(Accessibility, EveryControlIsAnnouncedWithItsRoleLabelAndValue) {
   for (int page = 1; page <= 5; ++page)
     ExpectControls(tabChildren[static_cast<std::size_t>(page) + 1], WatermarkPage(page),
                    "watermark page " + std::to_string(page));
+  auto* page1 = static_cast<AtspiAccessible*>(g_object_ref(tabChildren[2]));
   Unref(tabChildren);
   Unref(mainChildren);
   g_object_unref(main);
@@ -527,6 +531,13 @@ TEST_F(Accessibility, EveryControlIsAnnouncedWithItsRoleLabelAndValue) {
   g_object_unref(font);
   ASSERT_TRUE(x_.Keys({"Escape"}));
   ASSERT_TRUE(x_.WaitForWindowGone(fontWindow, varnel_.pid(), 10s));
+
+  // The angle, two steps with the keys on the first watermark tab's slider.
+  ASSERT_TRUE(x_.WaitForFocus(main_, 10s));
+  ASSERT_TRUE(x_.Click(main_, WatermarkPagePoint(1, res::wmpage::kAngleSlider)));
+  ASSERT_TRUE(x_.Keys({"Right", "Right"}));
+  ExpectControls(page1, WatermarkPage(1, "2"), "watermark page 1 at 2 degrees");
+  g_object_unref(page1);
 }
 
 }  // namespace
