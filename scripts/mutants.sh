@@ -256,11 +256,11 @@ faults() {
     $'  settings::WriteRememberedPrinter(path, printers.front());\n  int status = 0;\n  for (const std::string& printer : printers) {' \
     'CliCupsTest\.|PreselectedPrinterTest\.|ProgramWithoutDisplay' \
     'a --set from a script changes the settings file the window uses'
-  fault window-no-session-check session/graphical_session.cpp \
+  fault window-no-session-check dialog/graphical_session.cpp \
     '  if (names.empty()) names = {"xcb"};  // Qt' '  if (names.empty()) return {true, ""};  // Qt' \
     'CanStartWindow|ProgramWithoutDisplay' \
     'on a machine without a display the window ends in the toolkit abort after a long build'
-  fault window-display-not-opened session/graphical_session.cpp \
+  fault window-display-not-opened dialog/graphical_session.cpp \
     '    if (probe.x_display_opens(x_display)) return {true, ""};' '    return {true, ""};' \
     'CanStartWindow|ProgramWithoutDisplay' \
     'with DISPLAY naming a server that is gone the window ends in the toolkit abort'
@@ -273,9 +273,55 @@ faults() {
     'ParseCommandLine|ProgramWithoutDisplay' \
     'varnel --list-printers --settings profile.ini ignores the profile without a word'
   fault second-start-own-window varnel/app/single_instance.cpp \
-    $'  if (m_lock->error() == QLockFile::LockFailedError) m_handed = AskToRaise(socket);\n' '' \
+    '  m_handed = AskToRaise(key + ".socket");' '  m_handed = false;' \
     'ProgramInstances\.ASecondStart' \
     'a second start opens a second window on the same settings file'
+  fault guard-trusts-any-runtime-folder varnel/app/single_instance.cpp \
+    "runtime && runtime[0] == '/' && IsPrivateFolder(runtime))" "runtime && runtime[0] == '/')" \
+    'ProgramInstances\.WithoutAPrivateRuntimeFolder' \
+    'the one-window guard puts its socket in a folder another user can enter, or is switched off'
+  fault guard-no-long-socket-path varnel/app/single_instance.cpp \
+    '    if (folderFd < 0) return false;' '    return false;' \
+    'ProgramInstances\.WithoutAPrivateRuntimeFolder' \
+    'with a long home folder two windows open on the same settings file'
+  fault guard-waits-long-for-a-hung-holder varnel/app/single_instance.cpp \
+    'kAnswerLimit{1000}' 'kAnswerLimit{30000}' \
+    'ProgramInstances\.AHolderThatDoesNotAnswer' \
+    'a start waits half a minute for a window that hangs'
+  fault guard-hung-holder-keeps-the-socket varnel/app/single_instance.cpp \
+    '  if (!m_handed) Listen(key + ".socket");' '' \
+    'ProgramInstances\.AHolderThatDoesNotAnswer' \
+    'after a hung window every start waits and opens yet another window'
+  fault queue-state-reasons-dropped varnel/printer/cups_spooler.cpp \
+    'if (reason && *reason && std::string_view(reason) != "none")' 'if (false)' \
+    'CupsQueues\.AStoppedQueue|CupsWizardTest\.AStoppedQueue|CliCupsTest\.' \
+    'a paused queue keeps the settings without the message saying why'
+  fault state-reason-severity-kept varnel/printer/state_reasons.cpp \
+    '      return keyword.substr(0, keyword.size() - suffix.size());' '      return keyword;' \
+    'StateReasons\.' \
+    'an empty paper tray reported as media-empty-error instead of in Korean'
+  fault state-reason-texts-repeated varnel/printer/state_reasons.cpp \
+    'if (std::find(texts.begin(), texts.end(), text) == texts.end())' 'if (true)' \
+    'StateReasons\.' \
+    'the waiting message says the same state twice'
+  fault cli-state-in-korean varnel/app/command_line_run.cpp \
+    'varnel::Wording::kEnglish);' 'varnel::Wording::kKorean);' \
+    'CliCupsTest\.' \
+    'the English command line prints the queue state in Korean'
+  fault deadline-reads-as-none varnel/app/delivery_message.cpp \
+    '"인쇄 스풀러가 제한 시간 안에 작업을 모두 받지 못했습니다."' \
+    '"제한 시간 안에 인쇄 스풀러가 모든 작업을 받지 못했습니다."' \
+    'DeliveryMessage\.' \
+    'the deadline message can be read as "the spooler received none of the jobs"'
+  fault desktop-name-not-the-window packaging/varnel.desktop \
+    'Name[ko]=Dorrin Halvey 프린터 마법사' 'Name[ko]=Varnel 프린터 마법사' \
+    'install_tree' \
+    'the menu calls the program by another name than its window'
+  fault guard-links-qt-network varnel/app/CMakeLists.txt \
+    $'  Threads::Threads)' \
+    $'  Threads::Threads)\nfind_package(Qt6 REQUIRED COMPONENTS Network)\ntarget_link_libraries(varnel_app PUBLIC -Wl,--no-as-needed Qt6::Network -Wl,--as-needed)' \
+    'install_tree' \
+    'every start loads the network library and its dependencies for a local lock'
   fault sigterm-ends-without-saving varnel/app/end_on_signal.cpp \
     '  m_main.close();  // the close box: the same ending as Exit' '  ::_exit(0);' \
     'ProgramInstances\.Signals' \

@@ -3,11 +3,11 @@
 #include <iostream>
 
 #include "linux/qt_launcher.h"
-#include "session/graphical_session.h"
+#include "dialog/graphical_session.h"
 
 int main(int argc, char** argv) {
   // Without a display Qt would abort; one line says why instead.
-  if (const session::WindowChance chance = session::CanStartWindow(argc, argv); !chance.can_start) {
+  if (const dlg::WindowChance chance = dlg::CanStartWindow(argc, argv); !chance.can_start) {
     std::cerr << "quorbit: the window needs a graphical session, and " << chance.reason << "\n";
     return 2;
   }

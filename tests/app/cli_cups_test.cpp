@@ -195,7 +195,7 @@ TEST_F(CliCupsTest, PrintServerQueuesEachGetTheirsAndUnknownOrStoppedOnesAreName
   EXPECT_EQ(set.status, 1);
   EXPECT_EQ(set.err,
             "varnel: nosuch: not delivered: no such printer\n"
-            "varnel: stopped: the documents wait in the queue (Paused)\n");
+            "varnel: stopped: the documents wait in the queue (paused)\n");
   EXPECT_EQ(m_cups.WaitForJobs("floor1", 2), docs);
   EXPECT_EQ(m_cups.WaitForJobs("floor2", 2), docs);
   EXPECT_EQ(m_cups.WaitForJobs("stopped", 0, std::chrono::milliseconds(200)).size(), 0u);

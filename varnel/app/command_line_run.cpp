@@ -14,6 +14,7 @@
 #include "printer/cups_probe.h"
 #include "printer/cups_spooler.h"
 #include "printer/send_documents.h"
+#include "printer/state_reasons.h"
 #include "settings/file_io.h"
 #include "settings/settings_file.h"
 
@@ -89,7 +90,9 @@ int DeliverAndReport(varnel::Spooler& spooler, const std::string& printer,
   if (delivery.waiting()) {
     // The jobs stay in the queue and go to the printer when it comes back.
     err << "the documents wait in the queue";
-    if (!delivery.queue_state.empty()) err << " (" << delivery.queue_state << ")";
+    const std::string state =
+        varnel::StateReasonsText(delivery.queue_reasons, varnel::Wording::kEnglish);
+    if (!state.empty()) err << " (" << state << ")";
   } else {
     err << "not delivered: " << varnel::ReasonName(delivery.reason);
   }

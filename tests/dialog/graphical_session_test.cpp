@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "session/graphical_session.h"
+#include "dialog/graphical_session.h"
 
 namespace {
 
@@ -41,13 +41,13 @@ TEST(CanStartWindow, PlatformDisplaysAndTheXServer) {
     for (const std::string& a : c.args) trace += a + " ";
     for (const auto& [name, value] : c.env) trace += name + "=" + value + " ";
     SCOPED_TRACE(trace);
-    session::DisplayProbe probe;
+    dlg::DisplayProbe probe;
     probe.getenv = [&](const char* name) {
       const auto it = c.env.find(name);
       return it == c.env.end() ? std::string() : it->second;
     };
     probe.x_display_opens = [&](const std::string&) { return c.x_opens; };
-    const session::WindowChance chance = session::CanStartWindow(c.args, probe);
+    const dlg::WindowChance chance = dlg::CanStartWindow(c.args, probe);
     EXPECT_EQ(chance.can_start, c.can_start);
     EXPECT_NE(chance.reason.find(c.reason_part), std::string::npos) << chance.reason;
     if (c.can_start) {

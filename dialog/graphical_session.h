@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace session {
+namespace dlg {
 
 struct DisplayProbe {
   std::function<std::string(const char* name)> getenv;  // "" when unset
@@ -30,4 +30,4 @@ struct WindowChance {
 WindowChance CanStartWindow(const std::vector<std::string>& args, const DisplayProbe& probe);
 WindowChance CanStartWindow(int argc, char** argv);  // the process's own
 
-}  // namespace session
+}  // namespace dlg

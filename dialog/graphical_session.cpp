@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace session {
+namespace dlg {
 namespace {
 
 // The value of the toolkit option `-name VALUE` (or `--name VALUE`, which Qt
@@ -83,4 +83,4 @@ WindowChance CanStartWindow(int argc, char** argv) {
   return CanStartWindow(args, ProcessDisplayProbe());
 }
 
-}  // namespace session
+}  // namespace dlg
