@@ -478,6 +478,56 @@ faults() {
     '    if (!OverlapsVertically(rect, r) || rect.left() >= r.left()) continue;' '    continue;' \
     'Accessibility\.|DialogBuild\.' \
     'a screen reader names a field by a text above it instead of its own label'
+  fault combo-list-as-a-menu dialog/control_factory.cpp \
+    $'    if (hint == SH_ComboBox_Popup) return 0;\n' '' \
+    'ComboLists\.|ShadeListOpen' \
+    'the font face list opens as tall as the screen instead of the few rows its template gives'
+  fault combo-list-one-row-too-many dialog/combo_box.cpp \
+    '  setMaxVisibleItems(std::max(1, rows));' '  setMaxVisibleItems(std::max(1, rows + 1));' \
+    'ComboLists\.' \
+    'an open list reaches a row below the room its template gives it'
+  fault shade-combo-loses-list-room dialog/dialog.cpp \
+    $'    newOurs->SetListRoom(oldOurs->ListRoom());\n' '' \
+    'ComboLists\.' \
+    'the shade list opens ten rows tall, over the dialog below it'
+  fault dialog-destroy-moves-focus dialog/dialog_navigation.cpp \
+    $'  if (m_destroying) return false;\n' '' \
+    'ComboLists\.' \
+    'taking down a shown font dialog with the focus on the shade list crashes'
+  fault combo-open-list-keys-silent dialog/combo_box.cpp \
+    '  if (m_listInput != ListInput::Key || m_notifyingFromList' '  if (true || m_notifyingFromList' \
+    'RealInput\.ComboBoxes|PageKeys\.Preview' \
+    'the preview stands still while the user looks through the papers with the arrow keys'
+  fault combo-hover-chooses dialog/combo_box.cpp \
+    '  if (m_listInput != ListInput::Key || m_notifyingFromList' '  if (m_notifyingFromList' \
+    'RealInput\.ComboBoxes' \
+    'the pointer passing over an open list changes the choice and the preview behind it'
+  fault combo-list-row-ignores-handler dialog/combo_box.cpp \
+    '    view()->setCurrentIndex(model()->index(currentIndex(), modelColumn(), rootModelIndex()));' \
+    '    ;' \
+    'RealInput\.ComboBoxes' \
+    'after a page refuses a paper, the next arrow key moves on from the refused one'
+  fault a11y-combo-named-by-label dialog/accessibility.cpp \
+    '      return shown.isEmpty() ? LabelText(widget()) : shown;' '      return LabelText(widget());' \
+    'Accessibility\.' \
+    'a screen reader says "분할수 combo box" and never the 4 it shows'
+  fault a11y-combo-list-selects-nothing dialog/accessibility.cpp \
+    $'      combo()->SelectCurrentInList();  // the list is made when first asked for\n' '' \
+    'Accessibility\.' \
+    'a screen reader finds no selected item in the printer list'
+  fault a11y-group-title-no-relation dialog/accessibility.cpp \
+    $'  relations.append({iface, QAccessible::Label});\n' '' \
+    'Accessibility\.' \
+    'a screen reader announces the paper combo without the label of its group'
+  fault a11y-static-no-buddy dialog/accessibility.cpp \
+    $'    if (!label->buddy() || ReadsBefore(w, label->buddy())) label->setBuddy(w);\n' '' \
+    'Accessibility\.' \
+    'a screen reader finds no label for the x and y fields of the watermark pages'
+  fault a11y-up-down-no-number dialog/accessibility.cpp \
+    '    if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);' \
+    '    if (t == QAccessible::ValueInterface) return nullptr;' \
+    'Accessibility\.' \
+    'a screen reader reads no number on the binding size and position up-downs'
   fault packaged-reads-beside-program varnel/settings/settings_file.cpp \
     '  if (folder.empty()) return SettingsFilePath(argv0, exe_path, probe);' \
     $'  if (folder.empty() || probe.file_exists(SettingsFilePath(argv0, exe_path, probe)))\n    return SettingsFilePath(argv0, exe_path, probe);' \
