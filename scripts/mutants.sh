@@ -436,7 +436,7 @@ faults() {
     'install_tree' \
     'the window looks up every Qt symbol behind libcups and its two dozen libraries'
   fault private-library-not-beside-program varnel/app/private_library.cpp \
-    '  if (fs::exists(beside, ec)) return' '  if (false) return' \
+    '    if (fs::exists(beside, ec)) return' '    if (false) return' \
     'ProgramWithoutDisplay\.EachPartIsTheLibraryBesideTheProgram' \
     'an installed program opens the libraries of the build it came from, or none'
   fault options-open-the-window varnel/app/main.cpp \

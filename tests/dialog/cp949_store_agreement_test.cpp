@@ -101,4 +101,13 @@ TEST(Cp949StoreAgreement, EveryCharacterWritesAsTheSameBytes) {
   EXPECT_EQ(count, 0) << differences;
 }
 
+// The C library takes A2 E8, which is no character, whole and reports it
+// after the last byte: the store writes its "?" and reads nothing beyond the
+// text (here a byte 80 after it, which would read as U+0080).
+TEST(Cp949StoreAgreement, ACodeTakenWholeAtTheEndReadsNothingBeyondTheText) {
+  const std::string bytes = "\xA2\xE8\x80";
+  EXPECT_EQ(Hex(Utf16FromCp949(std::string_view(bytes).substr(0, 2))), Hex(std::string("?\0", 2)));
+  EXPECT_EQ(Read("\xA2\xE8", dlg::FromCp949("\xA2\xE8")), QString(kNone));
+}
+
 }  // namespace

@@ -28,8 +28,12 @@ const PrivateLibrary kWindowLibrary = {"window", VARNEL_WINDOW_LIBRARY,
 std::string PrivateLibraryPath(const PrivateLibrary& library, const std::string& program) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::path beside = fs::path(program).parent_path() / library.fromProgram;
-  if (fs::exists(beside, ec)) return beside.lexically_normal().string();
+  // Never relative to the working folder: without /proc the program has no
+  // folder to look in.
+  if (fs::path(program).is_absolute()) {
+    const fs::path beside = fs::path(program).parent_path() / library.fromProgram;
+    if (fs::exists(beside, ec)) return beside.lexically_normal().string();
+  }
   if (*library.inBuildTree && fs::exists(library.inBuildTree, ec)) return library.inBuildTree;
   return {};
 }

@@ -64,8 +64,10 @@ constexpr unsigned kUserRowLength = 0xFE - 0xA1 + 1;
 constexpr unsigned kUserAreaFirst = 0xE000;
 
 // The character of one of those codes at the start of `bytes`: its length in
-// bytes, 0 for none.
+// bytes, 0 for none. `bytes` is empty when the C library took a code that is
+// no character (A2 E8) whole, at the end of the text.
 std::size_t ExtraCodeAt(std::string_view bytes, unsigned* unicode) {
+  if (bytes.empty()) return 0;
   const unsigned lead = static_cast<unsigned char>(bytes[0]);
   if (lead == 0x80 || lead == 0xFF) {
     *unicode = lead == 0x80 ? 0x0080 : 0xF8F7;
