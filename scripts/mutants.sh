@@ -439,6 +439,14 @@ faults() {
     '    if (fs::exists(beside, ec)) return' '    if (false) return' \
     'ProgramWithoutDisplay\.EachPartIsTheLibraryBesideTheProgram' \
     'an installed program opens the libraries of the build it came from, or none'
+  fault private-library-from-working-folder varnel/app/private_library.cpp \
+    '  if (fs::path(program).is_absolute()) {' '  if (true) {' \
+    'PrivateLibraryPath\.' \
+    'without /proc the program loads a library that lies relative to the working folder'
+  fault store-reads-past-a-code-taken-whole varnel/settings/file_text.cpp \
+    '  if (bytes.empty()) return 0;' '' \
+    'Cp949StoreAgreement\.' \
+    'a text ending in A2 E8 makes the store read the byte after its end'
   fault options-open-the-window varnel/app/main.cpp \
     '.action == app::Action::Window;' '.action != app::Action::Help;' \
     'ProgramWithoutDisplay\.' \
