@@ -31,6 +31,9 @@
 // callgrind to its first frame (the preloaded library ends the process there)
 // and prints the instruction counts; with DIR the callgrind files stay there
 // for callgrind_annotate --inclusive=yes.
+//
+// --full-ini FILE writes the full settings file, for running one start-up by
+// hand (see docs/DEVELOPING.md, "Benchmarks").
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -273,6 +276,11 @@ std::string StartScheduler(int* keepAlive, pid_t* helper) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // For running one start-up by hand: the full mode's settings file.
+  if (argc == 3 && std::strcmp(argv[1], "--full-ini") == 0) {
+    std::ofstream(argv[2], std::ios::binary | std::ios::trunc) << bench::FullLibraryIni();
+    return 0;
+  }
   bool instructions = false;
   std::string keepDir;
   if (argc >= 2 && std::strcmp(argv[1], "--instructions") == 0) {
