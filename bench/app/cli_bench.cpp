@@ -12,10 +12,12 @@
 // The scheduler runs as CUPS ships it (state writes batched); the children
 // get XDG_RUNTIME_DIR on a tmpfs as in a desktop session.
 //
-// --instructions: instead, each command once under callgrind to its exit.
+// --instructions [DIR]: instead, each command once under callgrind to its
+// exit; with DIR the callgrind files stay there (callgrind.out.KIND).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -131,7 +133,7 @@ void PrintSummary() {
   std::printf("\nAgainst the floors:\n");
   PrintRatio("list-printers", "lpstat -e", 1.5);
   PrintRatio("set", "lean", 1.1);
-  std::printf("Instructions: cli_bench --instructions\n");
+  std::printf("Instructions: cli_bench --instructions [DIR]\n");
 }
 
 long long CallgrindTotal(const std::string& file) {
@@ -144,18 +146,20 @@ long long CallgrindTotal(const std::string& file) {
   return total;
 }
 
-int CountInstructions() {
+int CountInstructions(const std::string& keepDir) {
   std::map<std::string, long long> counts;
   for (const Kind& k : kKinds) {
     if (k.sendsJobs && !Drain()) return 1;
-    const std::string out = g_scratch + "/callgrind.out";
+    std::string file = k.name;
+    std::replace(file.begin(), file.end(), ' ', '_');
+    const std::string out = (keepDir.empty() ? g_scratch : keepDir) + "/callgrind.out." + file;
     std::vector<std::string> argv{VARNEL_BENCH_VALGRIND, "--tool=callgrind", "-q",
                                   "--callgrind-out-file=" + out};
     for (const std::string& a : k.argv()) argv.push_back(a);
     const bench::Run run = bench::RunProgram(argv, ChildEnvironment(), g_scratch + "/out.log");
     counts[k.name] = run.exited0 ? CallgrindTotal(out) : -1;
     std::printf("  %-14s %8.1f M instructions to its exit\n", k.name, counts[k.name] / 1e6);
-    std::remove(out.c_str());
+    if (keepDir.empty()) std::remove(out.c_str());
   }
   std::printf("list-printers / lpstat -e %.2f x, set / lean %.2f x\n",
               double(counts["list-printers"]) / double(counts["lpstat -e"]),
@@ -174,6 +178,8 @@ std::string FindOnPath(const char* name) {
 
 int main(int argc, char** argv) {
   const bool instructions = argc >= 2 && std::strcmp(argv[1], "--instructions") == 0;
+  const std::string keepDir =
+      instructions && argc >= 3 ? std::filesystem::absolute(argv[2]).string() : std::string();
   g_lpstat = FindOnPath("lpstat");
   if (g_lpstat.empty()) {
     std::fprintf(stderr, "no lpstat on PATH\n");
@@ -212,7 +218,7 @@ int main(int argc, char** argv) {
 
   int status = 0;
   if (instructions) {
-    status = CountInstructions();
+    status = CountInstructions(keepDir);
   } else {
     benchmark::RegisterBenchmark("BM_Rounds(list-printers,lpstat,set,lean)", BM_Rounds)
         ->Unit(benchmark::kMillisecond)

@@ -14,6 +14,8 @@
 // FIRST_FRAME_EXIT=1: _exit at once after the report instead of closing, so
 // that an instruction count (callgrind) ends at the first frame.
 // FIRST_FRAME_GRAB=FILE.png: saves the frame, to compare the modes by eye.
+// FIRST_FRAME_SMAPS=FILE: copies /proc/self/smaps there at the frame, to see
+// where the resident memory is.
 // Without FIRST_FRAME_FD the library does nothing.
 #include <unistd.h>
 
@@ -68,6 +70,10 @@ class FirstFrame : public QObject {
     if (write(m_fd, line, n) != n) std::perror("first frame: write");
     if (const char* shot = std::getenv("FIRST_FRAME_GRAB"))
       dialog->grab().save(QString::fromLocal8Bit(shot));
+    if (const char* dump = std::getenv("FIRST_FRAME_SMAPS")) {
+      std::ifstream in("/proc/self/smaps");
+      std::ofstream(dump) << in.rdbuf();
+    }
     if (const char* exitNow = std::getenv("FIRST_FRAME_EXIT"); exitNow && *exitNow == '1')
       _exit(0);
     close(m_fd);  // the parent's read ends here; its wait times the shutdown
