@@ -37,6 +37,10 @@ std::vector<std::string> Environment(const std::vector<std::string>& drop,
   return env;
 }
 
+namespace {
+constexpr unsigned kChildSeconds = 300;  // callgrind runs take some 10 s
+}  // namespace
+
 Run RunProgram(const std::vector<std::string>& argv, std::vector<std::string> env,
                const std::string& logFile, bool reportFd) {
   Run run;
@@ -59,6 +63,7 @@ Run RunProgram(const std::vector<std::string>& argv, std::vector<std::string> en
       dup2(log, STDOUT_FILENO);
       dup2(log, STDERR_FILENO);
     }
+    alarm(kChildSeconds);  // survives exec: a child that hangs ends, and the bench goes on
     execve(args[0], const_cast<char* const*>(args.data()), const_cast<char* const*>(envp.data()));
     _exit(127);
   }

@@ -28,7 +28,8 @@ struct Run {
 // Forks and execs argv[0] (a path) with `env`; the child's standard output
 // and error go to `logFile`. When `reportFd` is true the child gets the write
 // end of a pipe, named by FIRST_FRAME_FD, and the parent collects what comes
-// through it. Waits for the child's end.
+// through it. Waits for the child's end; a child still running after five
+// minutes is ended by SIGALRM (not exited0).
 Run RunProgram(const std::vector<std::string>& argv, std::vector<std::string> env,
                const std::string& logFile, bool reportFd = false);
 
