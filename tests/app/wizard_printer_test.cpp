@@ -158,12 +158,12 @@ TEST_F(WizardTest, AFailedJobIsReportedInsteadOfConfirmed) {
 // Jobs the spooler took but has not delivered are neither confirmed nor
 // called a failure: they wait in the queue, whose state is given.
 TEST_F(WizardTest, JobsLeftInTheQueueGetTheWaitingMessage) {
-  m_spooler->SetDelivery("beta", varnel::Delivery::Waiting("Paused"));
+  m_spooler->SetDelivery("beta", varnel::Delivery::Waiting({"media-jam-error", "toner-low-report"}));
   Run([](CWizardDlg& d) { Click(d, wz::kRelease); });
   ASSERT_EQ(dlg::TestSeam::Messages().size(), 1u);
   EXPECT_EQ(dlg::TestSeam::Messages()[0].text.toStdString(),
             "설정이 프린터(beta)의 대기열에 남아 있습니다. 프린터가 준비되면 전달됩니다.\n"
-            "대기열 상태: Paused");
+            "대기열 상태: 용지 걸림, 토너 부족");
 }
 
 // Without printers the combo's template item is the name; no spooler takes it.
@@ -173,7 +173,7 @@ TEST_F(WizardTest, WithoutPrintersSetNamesTheTemplateItemAndReportsIt) {
   EXPECT_TRUE(m_spooler->jobs().empty());
   ASSERT_EQ(dlg::TestSeam::Messages().size(), 1u);
   EXPECT_EQ(dlg::TestSeam::Messages()[0].text.toStdString(),
-            "프린터(test)에 설정을 보내지 못했습니다.\n프린터가 존재하지 않습니다.");
+            "프린터(test)에 설정을 보내지 못했습니다.\n프린터를 찾을 수 없습니다.");
 }
 
 // Printers but no default: nothing is chosen, and Set and Release ask for a
@@ -277,6 +277,60 @@ TEST_F(WizardTest, AQueueWithAHangulNameGetsTheJobsUnderItsOwnName) {
   EXPECT_EQ(JobBytes(*m_spooler, office), (std::vector<std::string>{varnel::ResetStream()}));
   ASSERT_EQ(dlg::TestSeam::Messages().size(), 1u);
   EXPECT_EQ(dlg::TestSeam::Messages()[0].text, kReleaseDone);
+}
+
+}  // namespace
+
+namespace {
+
+// Printers listed only once the test lets the list through.
+class GatedListSpooler : public varnel::MemorySpooler {
+ public:
+  using MemorySpooler::MemorySpooler;
+  std::vector<varnel::PrinterInfo> EnumPrinters(varnel::Deadline deadline) override {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_open.wait_until(lock, deadline, [this] { return m_released; });
+    return MemorySpooler::EnumPrinters(deadline);
+  }
+  void Release() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_released = true;
+    m_open.notify_all();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_open;
+  bool m_released = false;
+};
+
+// The window is up before the list; the combo keeps the template's item
+// until the list arrives. Set pressed meanwhile waits for it and sends to the
+// printer of the preselection rule (here the remembered one), not to the
+// template's item, and the combo shows it.
+TEST_F(WizardTest, SetPressedBeforeTheListArrivesWaitsForItAndSendsToThePreselectedPrinter) {
+  WriteIni("[PRINTER]\r\nNAME=alpha\r\n");
+  auto gated = std::make_shared<GatedListSpooler>(
+      std::vector<varnel::PrinterInfo>{{"alpha", false}, {"beta", true}});
+  m_spooler = gated;
+  m_waitForPrinterList = false;
+  std::string comboBefore, comboAfter;
+  bool listedBefore = true;
+  Run([&](CWizardDlg& d) {
+    listedBefore = d.m_printerList.listed();
+    comboBefore = d.m_layoutPage.GetComboBox(res::layout::kPrinter)->GetWindowText();
+    // Runs in Set's wait: the list comes while Set is already pressed.
+    QTimer::singleShot(0, &d, [&] { gated->Release(); });
+    Click(d, wz::kSet);
+    comboAfter = d.m_layoutPage.GetComboBox(res::layout::kPrinter)->GetWindowText();
+  });
+  EXPECT_FALSE(listedBefore) << "the window waited for the list";
+  EXPECT_EQ(comboBefore, "test");
+  EXPECT_EQ(comboAfter, "alpha");
+  ASSERT_EQ(m_spooler->jobs().size(), 2u);
+  EXPECT_EQ(m_spooler->jobs()[0].printer, "alpha");
+  ASSERT_EQ(dlg::TestSeam::Messages().size(), 1u);
+  EXPECT_EQ(dlg::TestSeam::Messages()[0].text, kSetDone);
 }
 
 }  // namespace

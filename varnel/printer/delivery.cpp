@@ -12,6 +12,8 @@ const char* ReasonName(FailureReason reason) {
       return "no printer chosen";
     case FailureReason::kNoScheduler:
       return "the scheduler is not running";
+    case FailureReason::kNoAnswer:
+      return "the print server does not answer";
     case FailureReason::kNoSuchPrinter:
       return "no such printer";
     case FailureReason::kNotAccepting:
@@ -31,7 +33,9 @@ std::ostream& operator<<(std::ostream& os, const Delivery& delivery) {
     case Delivery::State::kCompleted:
       return os << "completed";
     case Delivery::State::kWaiting:
-      return os << "waiting: " << delivery.queue_state;
+      os << "waiting:";
+      for (const std::string& reason : delivery.queue_reasons) os << " " << reason;
+      return os;
     case Delivery::State::kFailed:
       return os << "failed: " << ReasonName(delivery.reason);
   }

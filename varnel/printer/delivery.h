@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace varnel {
 
@@ -13,6 +14,7 @@ enum class FailureReason {
   kNone,
   kNoPrinter,      // no printer was chosen: nothing was sent
   kNoScheduler,    // the spooler is not running or cannot be reached
+  kNoAnswer,       // the server took the connection but gave no proper answer in time
   kNoSuchPrinter,  // the spooler has no queue of that name (or could not hold it)
   kNotAccepting,   // the queue refuses new jobs
   kDeadline,       // the time ran out before the spooler took every job
@@ -29,12 +31,14 @@ struct Delivery {
 
   State state = State::kCompleted;
   FailureReason reason = FailureReason::kNone;  // set when failed
-  // The queue's state in the spooler's words (UTF-8), when waiting; may be empty.
-  std::string queue_state;
+  // When waiting, the queue's printer-state-reasons keywords ("paused",
+  // "media-empty-error" ...; "none" left out); may be empty. Never the
+  // spooler's own message: StateReasonsText puts them in the user's words.
+  std::vector<std::string> queue_reasons;
 
   static Delivery Completed() { return {}; }
-  static Delivery Waiting(std::string queue_state) {
-    return {State::kWaiting, FailureReason::kNone, std::move(queue_state)};
+  static Delivery Waiting(std::vector<std::string> queue_reasons) {
+    return {State::kWaiting, FailureReason::kNone, std::move(queue_reasons)};
   }
   static Delivery Failed(FailureReason reason) { return {State::kFailed, reason, {}}; }
 
@@ -50,7 +54,7 @@ struct Delivery {
 // logs and the command line.
 const char* ReasonName(FailureReason reason);
 
-// "completed", "waiting: STATE" or "failed: REASON", for logs and test output.
+// "completed", "waiting: REASONS" or "failed: REASON", for logs and test output.
 std::ostream& operator<<(std::ostream& os, const Delivery& delivery);
 
 }  // namespace varnel
