@@ -135,8 +135,8 @@ TEST(ReadableDocument, EveryDoubleByteCodeReadsAsTheWidgetsReadIt) {
           shown + (one ? text.toStdString() : asBytes(lead) + asBytes(trail));
       const std::string got = app::ReadableDocument(command + std::string(pair, 2));
       if (got != expected && ++count <= 10)
-        differences += got.substr(shown.size()) + " instead of " +
-                       expected.substr(shown.size()) + "\n";
+        differences +=
+            got.substr(shown.size()) + " instead of " + expected.substr(shown.size()) + "\n";
     }
   }
   EXPECT_EQ(count, 0) << differences;

@@ -8,7 +8,8 @@
 #include "app/library_entries.h"
 
 #if !defined(VARNEL_COMMAND_LINE_LIBRARY) || !defined(VARNEL_WINDOW_LIBRARY)
-#error "VARNEL_COMMAND_LINE_LIBRARY and VARNEL_WINDOW_LIBRARY give the paths from the program's folder"
+#error \
+    "VARNEL_COMMAND_LINE_LIBRARY and VARNEL_WINDOW_LIBRARY give the paths from the program's folder"
 #endif
 // The package's program has no build tree to fall back on.
 #ifndef VARNEL_BUILD_COMMAND_LINE_LIBRARY
@@ -22,8 +23,8 @@ namespace app {
 
 const PrivateLibrary kCommandLineLibrary = {"command line", VARNEL_COMMAND_LINE_LIBRARY,
                                             VARNEL_BUILD_COMMAND_LINE_LIBRARY, kCommandLineEntry};
-const PrivateLibrary kWindowLibrary = {"window", VARNEL_WINDOW_LIBRARY,
-                                       VARNEL_BUILD_WINDOW_LIBRARY, kWindowEntry};
+const PrivateLibrary kWindowLibrary = {"window", VARNEL_WINDOW_LIBRARY, VARNEL_BUILD_WINDOW_LIBRARY,
+                                       kWindowEntry};
 
 std::string PrivateLibraryPath(const PrivateLibrary& library, const std::string& program) {
   namespace fs = std::filesystem;

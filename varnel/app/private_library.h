@@ -6,10 +6,10 @@
 namespace app {
 
 struct PrivateLibrary {
-  const char* name;          // as the messages call it
-  const char* fromProgram;   // the path relative to the program's own folder
-  const char* inBuildTree;   // the build's own library; "" in the package
-  const char* entry;         // its entry's name
+  const char* name;         // as the messages call it
+  const char* fromProgram;  // the path relative to the program's own folder
+  const char* inBuildTree;  // the build's own library; "" in the package
+  const char* entry;        // its entry's name
 };
 
 extern const PrivateLibrary kCommandLineLibrary;
