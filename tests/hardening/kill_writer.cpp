@@ -19,7 +19,7 @@ std::vector<settings::WatermarkSettings> Library(char state) {
   for (int i = 0; i < settings::kLibraryCapacity; ++i) {
     settings::WatermarkSettings w = settings::NewLibraryEntry(
         state == 'a' ? std::string(200, 'a') + std::to_string(i) : "b" + std::to_string(i));
-    w.ANGLE = static_cast<std::int16_t>(state == 'a' ? i % 90 : -(i % 90));
+    w.values.angle = static_cast<std::int16_t>(state == 'a' ? i % 90 : -(i % 90));
     entries.push_back(w);
   }
   return entries;

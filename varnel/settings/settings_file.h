@@ -12,7 +12,7 @@
 
 namespace settings {
 
-inline constexpr int kLibraryCapacity = 254;  // sections WM1 ... WM254
+using model::kLibraryCapacity;  // sections WM1 ... WM254
 inline constexpr int kTabCount = 5;           // sections TAB1 ... TAB5
 inline constexpr char kLayoutSection[] = "LAYOUT";
 

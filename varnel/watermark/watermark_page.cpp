@@ -16,6 +16,7 @@
 #include "res/resource_ids.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
+#include "watermark/entry_shown.h"
 #include "watermark/watermark_page_text_seal.h"
 
 using namespace res::wmpage;
@@ -23,9 +24,10 @@ using namespace res::wmpage;
 namespace {
 
 constexpr int kTemporary = 100;  // second argument of the preview: not remembered
-constexpr int kTextLimitPage1 = 20;
-constexpr int kAngleMin = -90, kAngleMax = 90;
-constexpr int kPositionMin = -150, kPositionMax = 150;
+using model::kAngleMax;
+using model::kAngleMin;
+using model::kPositionMax;
+using model::kPositionMin;
 
 constexpr std::array<int, 10> kEntryControls = {kAngleSlider, kAngle, kCentre, kRelative, kXPos,
                                                 kYPos,        kXSpin, kYSpin,  kText,     kFont};
@@ -94,7 +96,7 @@ class CWatermarkPage::ListNames : public watermark::LibraryNames {
 
 CWatermarkPage::CWatermarkPage(int page)
     : Dialog(res::WatermarkPageTemplate(page)),
-      m_nSlot(page >= 1 && page <= res::kWatermarkPageCount ? page - 1 : 0),
+      m_nSlot(page >= 1 && page <= model::kSlotCount ? page - 1 : 0),
       m_strIniPath(settings::SettingsFilePath()) {
   m_bFirstPageOnly = settings::ReadTabOnlyPageCheck(m_strIniPath, Page());
 
@@ -122,9 +124,9 @@ dlg::ListBox* CWatermarkPage::List() const {
   return GetListBox(kList);
 }
 
-WatermarkEntry& CWatermarkPage::Row() {
+model::WatermarkValues& CWatermarkPage::Row() {
   // Row 0 belongs to "<None>" and is never edited.
-  if (m_nListIndex >= 1 && m_nListIndex < watermark::kLibraryPositions)
+  if (m_nListIndex >= 1 && m_nListIndex < model::kLibraryPositions)
     return m_entries[m_nListIndex];
   m_spareRow = {};
   return m_spareRow;
@@ -159,7 +161,7 @@ void CWatermarkPage::DoDataExchange(dlg::DataExchange& dx) {
         // Page 1 limits what can be typed to 20 bytes but does not refuse a
         // longer name that a hand-edited file brought: it is shown whole.
         if (Page() == 1 && !dx.m_bSaveAndValidate)
-          dlg::DDV_MaxChars(dx, m_strText, kTextLimitPage1);
+          dlg::DDV_MaxChars(dx, m_strText, model::kNameLimitBytes);
         break;
       case Field::Angle:
         ExchangeInt(dx, kAngle, m_nAngle);
@@ -294,17 +296,18 @@ void CWatermarkPage::OnSelChangeList() {
     EnableEntryControls(true);
     if (m_pPreview) m_pPreview->SetWatermarkSelection(m_nListIndex, m_nSlot);
     m_strText = List()->GetText(m_nListIndex);
-    const WatermarkEntry row = Row();
-    m_nXPos = row.x;
-    m_nYPos = row.y;
-    m_fontDlg.m_nFontIndex = watermark::FontRowIndex(row.font);
-    m_fontDlg.m_nShadeIndex = watermark::ShadeIndexOf(row.shade);
-    m_fontDlg.m_bOutline = row.outline;
-    m_fontDlg.m_strFontSize = std::to_string(row.size);
-    m_nPosMode = (m_nXPos != 0 || m_nYPos != 0) ? 1 : 0;
+    const watermark::EntryShown shown = watermark::ShowEntry(Row());
+    m_nXPos = shown.row.x;
+    m_nYPos = shown.row.y;
+    m_fontDlg.m_nFontIndex = shown.fontIndex;
+    m_fontDlg.m_nShadeIndex = shown.shadeIndex;
+    m_fontDlg.m_bOutline = shown.row.outline;
+    m_fontDlg.m_strFontSize = std::to_string(shown.row.size);
+    m_nPosMode = shown.posMode;
     UpdateData(false);
+    // The slider moves to the shown angle, which OnHScroll keeps in the row.
     dlg::Trackbar* slider = GetTrackbar(kAngleSlider);
-    slider->SetPos(row.angle);
+    slider->SetPos(shown.row.angle);
     OnHScroll(dlg::kThumbPosition, slider->GetPos(), slider);
     if (m_nXPos == 0 && m_nYPos == 0)
       OnCentre();
@@ -331,11 +334,11 @@ void CWatermarkPage::OnSelChangeList() {
 void CWatermarkPage::ApplyEntryToPreview() {
   UpdateData(true);
   if (!m_pPreview) return;
-  const WatermarkEntry row = Row();
+  const model::WatermarkValues row = watermark::ShowEntry(Row()).preview;
   m_pPreview->SetWatermarkText(List()->GetText(m_nListIndex), m_nSlot);
   m_pPreview->SetWatermarkAngle(row.angle, m_nSlot);
   m_pPreview->SetWatermarkPosition(row.x, row.y, m_nSlot);
-  m_pPreview->SetWatermarkFont(watermark::FontRowIndex(row.font), m_nSlot);
+  m_pPreview->SetWatermarkFont(row.font, m_nSlot);
   m_pPreview->SetWatermarkShade(ShadeColour(watermark::ShadeColourIndexForPercent(row.shade)),
                                 m_nSlot);
   m_pPreview->SetWatermarkShadeLevel(row.shade, m_nSlot);
@@ -425,7 +428,7 @@ void CWatermarkPage::OnRelative() {
 void CWatermarkPage::OnFont() {
   if (m_fontDlg.DoModal() != dlg::IDOK) return;
   const auto size = static_cast<std::int16_t>(std::atoi(m_fontDlg.m_strFontSize.c_str()));
-  const int shadeIndex = std::clamp(m_fontDlg.m_nShadeIndex, 0, watermark::kShadeColours - 1);
+  const int shadeIndex = std::clamp(m_fontDlg.m_nShadeIndex, 0, model::kShadeColours - 1);
   if (m_pPreview) {
     m_pPreview->SetWatermarkFont(watermark::FontRowIndex(m_fontDlg.m_nFontIndex), m_nSlot);
     m_pPreview->SetWatermarkFontSize(size, m_nSlot);
@@ -435,7 +438,7 @@ void CWatermarkPage::OnFont() {
     m_pPreview->SetWatermarkShadeLevel(static_cast<std::int16_t>(shadeIndex * 10), m_nSlot);
   }
   UpdateData(true);
-  WatermarkEntry& row = Row();
+  model::WatermarkValues& row = Row();
   row.font = static_cast<std::int16_t>(m_fontDlg.m_nFontIndex);
   row.size = size;
   row.shade = static_cast<std::int16_t>(shadeIndex * 10);

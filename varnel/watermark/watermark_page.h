@@ -83,7 +83,7 @@ class CWatermarkPage : public dlg::Dialog {
   class ListNames;
 
   const std::string& IniPath() const;
-  WatermarkEntry& Row();
+  model::WatermarkValues& Row();
   void EnableEntryControls(bool enable);
   void EnablePositionControls(bool enable);
   // OnUpdateXPos and OnUpdateYPos differ only in field and member.
@@ -100,5 +100,5 @@ class CWatermarkPage : public dlg::Dialog {
   dlg::ListBox* List() const;
 
   bool m_bQuietRead = false;
-  WatermarkEntry m_spareRow{};  // edited instead of row 0 or a row past the table
+  model::WatermarkValues m_spareRow{};  // edited instead of row 0 or a row past the table
 };
