@@ -54,8 +54,8 @@ class Checker {
 };
 
 bool IsAcceptedPagesPerSheet(int n) {
-  return n == 18 || std::find(layout::kPagesPerSheet.begin(), layout::kPagesPerSheet.end(), n) !=
-                        layout::kPagesPerSheet.end();
+  return n == 18 || std::find(model::kPagesPerSheet.begin(), model::kPagesPerSheet.end(), n) !=
+                        model::kPagesPerSheet.end();
 }
 
 void CheckLayoutPage(CWizardDlg& d, Checker& c) {
@@ -119,8 +119,8 @@ void CheckPreview(CWizardDlg& d, Checker& c) {
   c.InRange("preview orientation", p.m_nOrientation, 0, 1);
   c.InRange("preview binding", p.m_bBinding, 0, 1);
   c.InRange("preview binding edge", p.m_nBindingEdge, 0, 1);
-  c.InRange("preview binding margin", p.m_nBindingMargin, -layout::kBindingMarginOffset,
-            layout::kMaxBindingSize - layout::kBindingMarginOffset);
+  c.InRange("preview binding margin", p.m_nBindingMargin, -model::kBindingMarginOffset,
+            layout::kMaxBindingSize - model::kBindingMarginOffset);
   CWatermarkPage* pages[] = {&d.m_watermarkPage1, &d.m_watermarkPage2, &d.m_watermarkPage3,
                              &d.m_watermarkPage4, &d.m_watermarkPage5};
   for (int s = 0; s < preview::kSlots; ++s) {

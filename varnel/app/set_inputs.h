@@ -4,8 +4,8 @@
 // preview's watermark slots. Standard C++ only.
 #include <array>
 
-#include "printer/command_stream.h"
 #include "model/values.h"
+#include "printer/command_stream.h"
 
 class CPreviewCtrl;
 

@@ -22,11 +22,6 @@ int InRangeOrZero(int value, int lowest, int highest) {
 
 }  // namespace
 
-int PagesForPageCount(int pageCount) {
-  if (pageCount < 0 || pageCount >= static_cast<int>(kPagesPerSheet.size())) return 0;
-  return kPagesPerSheet[static_cast<std::size_t>(pageCount)];
-}
-
 int LeadingNumber(std::string_view text) {
   constexpr int kCap = 100000000;
   int value = 0;
@@ -49,7 +44,7 @@ std::optional<int> AcceptedBindingSize(std::string_view text) {
 }
 
 settings::LayoutSettings WithinRanges(settings::LayoutSettings l) {
-  l.PAGECOUNT = InRangeOrZero(l.PAGECOUNT, 0, static_cast<int>(kPagesPerSheet.size()) - 1);
+  l.PAGECOUNT = InRangeOrZero(l.PAGECOUNT, 0, static_cast<int>(model::kPagesPerSheet.size()) - 1);
   l.SOURCEPAPER = InRangeOrZero(l.SOURCEPAPER, 0, kPaperCount - 1);
   l.BORDER = InRangeOrZero(l.BORDER, 0, 2);
   l.LINE = InRangeOrZero(l.LINE, 0, 1);

@@ -15,8 +15,8 @@ namespace model {
 // XRELPOS, YRELPOS, FONT, FNTSZ, FNTSHD, OUTLINE. All 0 by default, as row 0
 // ("<None>") and the rows after the library hold them.
 struct WatermarkValues {
-  std::int16_t angle = 0;    // degrees
-  std::int16_t x = 0;        // relative position, -150 ... 150
+  std::int16_t angle = 0;  // degrees
+  std::int16_t x = 0;      // relative position, -150 ... 150
   std::int16_t y = 0;
   std::int16_t font = 0;     // row of the font table
   std::int16_t size = 0;     // font size

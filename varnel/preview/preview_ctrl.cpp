@@ -1,5 +1,6 @@
 #include "preview/preview_ctrl.h"
 
+#include <algorithm>
 #include <string>
 
 #include "preview/font_table.h"
@@ -11,21 +12,10 @@ bool ValidSlot(int slot) {
   return slot >= 0 && slot < preview::kSlots;
 }
 
+// The numbers of the pages-per-sheet sequence, and 18.
 bool AcceptedPagesPerSheet(std::int16_t count) {
-  switch (count) {
-    case 1:
-    case 2:
-    case 4:
-    case 6:
-    case 8:
-    case 9:
-    case 16:
-    case 18:
-    case 32:
-      return true;
-    default:
-      return false;
-  }
+  return count == 18 ||
+         std::ranges::find(model::kPagesPerSheet, count) != model::kPagesPerSheet.end();
 }
 
 }  // namespace

@@ -315,7 +315,7 @@ LayoutSettings ReadLayoutSettings(const std::string& path) {
   l.BINDCHK = r.GetInt("BINDCHK", 0);
   l.BINDSIZE = ReadInt16(r, "BINDSIZE", 0);
   l.BINDDIR = r.GetInt("BINDDIR", 0);
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < model::kSlotCount; ++k) {
     l.WMCHK[static_cast<std::size_t>(k)] = r.GetInt(Numbered("WM", k + 1) + "CHK", 0);
   }
   return l;
@@ -330,7 +330,7 @@ void WriteLayoutSettings(const std::string& path, const LayoutSettings& l) {
   WriteInt(kLayoutSection, "BINDCHK", l.BINDCHK, path);
   WriteInt(kLayoutSection, "BINDSIZE", l.BINDSIZE, path);
   WriteInt(kLayoutSection, "BINDDIR", l.BINDDIR, path);
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < model::kSlotCount; ++k) {
     WriteInt(kLayoutSection, Numbered("WM", k + 1) + "CHK", l.WMCHK[static_cast<std::size_t>(k)],
              path);
   }

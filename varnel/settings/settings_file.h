@@ -13,7 +13,7 @@
 namespace settings {
 
 using model::kLibraryCapacity;  // sections WM1 ... WM254
-inline constexpr int kTabCount = 5;           // sections TAB1 ... TAB5
+inline constexpr int kTabCount = model::kSlotCount;  // sections TAB1 ... TAB5
 inline constexpr char kLayoutSection[] = "LAYOUT";
 
 // "WM<i>" and "TAB<k>".

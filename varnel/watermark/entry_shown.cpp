@@ -9,8 +9,8 @@ namespace watermark {
 EntryShown ShowEntry(const model::WatermarkValues& row) {
   EntryShown shown;
   shown.row = row;
-  shown.row.angle = static_cast<std::int16_t>(
-      std::clamp<int>(row.angle, model::kAngleMin, model::kAngleMax));
+  shown.row.angle =
+      static_cast<std::int16_t>(std::clamp<int>(row.angle, model::kAngleMin, model::kAngleMax));
   shown.preview = shown.row;
   shown.fontIndex = FontRowIndex(row.font);
   shown.preview.font = static_cast<std::int16_t>(shown.fontIndex);

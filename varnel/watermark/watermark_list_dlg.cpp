@@ -35,7 +35,7 @@ void CWatermarkListDlg::DoDataExchange(dlg::DataExchange& dx) {
   dlg::DDX_Text(dx, id::kName, m_strName);
   // Only the limit on typing: a longer name from a hand-edited file is shown
   // and kept whole instead of stopping every reading with a prompt.
-  if (!dx.m_bSaveAndValidate) dlg::DDV_MaxChars(dx, m_strName, kMaxNameBytes);
+  if (!dx.m_bSaveAndValidate) dlg::DDV_MaxChars(dx, m_strName, model::kNameLimitBytes);
 }
 
 bool CWatermarkListDlg::OnInitDialog() {

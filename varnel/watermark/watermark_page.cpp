@@ -1,3 +1,4 @@
+#include "model/domain.h"
 #include "watermark/watermark_page.h"
 
 #include <QEvent>
