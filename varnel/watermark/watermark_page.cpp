@@ -1,4 +1,3 @@
-#include "model/domain.h"
 #include "watermark/watermark_page.h"
 
 #include <QEvent>
@@ -9,10 +8,14 @@
 #include <climits>
 #include <cstdlib>
 
+#include "dialog/cp949.h"
 #include "dialog/data_exchange.h"
+#include "dialog/decimal_text.h"
 #include "dialog/list_box.h"
 #include "dialog/trackbar.h"
 #include "dialog/up_down.h"
+#include "dialog/window_text.h"
+#include "model/domain.h"
 #include "res/dialog_templates.h"
 #include "res/resource_ids.h"
 #include "settings/profile_store.h"
@@ -50,33 +53,13 @@ const Order& ExchangeOrder(int page) {
   return kOrderPage2;  // pages 2, 3 and 5
 }
 
-// What a numeric field accepts as typed: a sign or digit first, digits after.
-bool PassesCharacterFilter(const std::string& t) {
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    const char c = t[i];
-    const bool digit = c >= '0' && c <= '9';
-    if (!digit && !(i == 0 && c == '-')) return false;
-  }
-  return true;
-}
-
-// Decimal value of a text that passed the filter; saturates instead of
-// overflowing, so a long run of digits is simply out of range.
-long long DecimalValue(const std::string& t) {
-  long long v = 0;
-  const bool negative = !t.empty() && t[0] == '-';
-  for (std::size_t i = negative ? 1 : 0; i < t.size(); ++i) {
-    v = std::min<long long>(v * 10 + (t[i] - '0'), INT_MAX + 1LL);
-  }
-  return negative ? -v : v;
-}
-
-// A whole number as the exchange would take it: blanks around, an optional
-// sign, digits, within int.
-bool IsWholeNumber(const std::string& text) {
-  bool ok = false;
-  QString::fromStdString(text).trimmed().toInt(&ok, 10);
-  return ok;
+// What a numeric field accepts as typed: a '-' or digit first, digits after.
+// The value saturates, so a long run of digits is simply out of range; a
+// lone "-" reads as 0.
+std::optional<long long> TypedNumber(const std::string& t) {
+  const dlg::DecimalRun run = dlg::ReadDecimal(t);
+  if (run.end != t.size()) return std::nullopt;
+  return run.value;
 }
 
 }  // namespace
@@ -127,8 +110,7 @@ dlg::ListBox* CWatermarkPage::List() const {
 
 model::WatermarkValues& CWatermarkPage::Row() {
   // Row 0 belongs to "<None>" and is never edited.
-  if (m_nListIndex >= 1 && m_nListIndex < model::kLibraryPositions)
-    return m_entries[m_nListIndex];
+  if (m_nListIndex >= 1 && m_nListIndex < model::kLibraryPositions) return m_entries[m_nListIndex];
   m_spareRow = {};
   return m_spareRow;
 }
@@ -150,7 +132,9 @@ void CWatermarkPage::EnablePositionControls(bool enable) {
 // --- Data exchange ---------------------------------------------------------------
 
 void CWatermarkPage::ExchangeInt(dlg::DataExchange& dx, int id, int& member) {
-  if (m_bQuietRead && dx.m_bSaveAndValidate && !IsWholeNumber(GetDlgItemText(id))) return;
+  if (m_bQuietRead && dx.m_bSaveAndValidate &&
+      !dlg::TextWholeNumberIn(dlg::FromCp949(GetDlgItemText(id)), INT_MIN, INT_MAX))
+    return;
   dlg::DDX_Text(dx, id, member);
 }
 
@@ -372,9 +356,8 @@ void CWatermarkPage::OnUpdateAngle() {
     OnHScroll(dlg::kThumbPosition, 0, slider);
     return;
   }
-  if (!PassesCharacterFilter(t)) return ShowAgainSelected(kAngle);
-  const long long v = DecimalValue(t);
-  if (v < kAngleMin || v > kAngleMax) return ShowAgainSelected(kAngle);
+  const std::optional<long long> v = TypedNumber(t);
+  if (!v || *v < kAngleMin || *v > kAngleMax) return ShowAgainSelected(kAngle);
   if (t == "-") return;  // a sign waiting for its digits
   UpdateData(true);
   slider->SetPos(m_nAngle);
@@ -397,9 +380,8 @@ void CWatermarkPage::OnUpdatePosition(int id, int& member) {
     member = 0;
     return ShowAgainSelected(id);
   }
-  if (!PassesCharacterFilter(t)) return ShowAgainSelected(id);
-  const long long v = DecimalValue(t);
-  if (v < kPositionMin || v > kPositionMax) return ShowAgainSelected(id);
+  const std::optional<long long> v = TypedNumber(t);
+  if (!v || *v < kPositionMin || *v > kPositionMax) return ShowAgainSelected(id);
   if (t == "-") return;
   UpdateData(true);
   if (m_pPreview) m_pPreview->SetWatermarkPosition(m_nXPos, m_nYPos, m_nSlot);
@@ -428,7 +410,9 @@ void CWatermarkPage::OnRelative() {
 
 void CWatermarkPage::OnFont() {
   if (m_fontDlg.DoModal() != dlg::IDOK) return;
-  const auto size = static_cast<std::int16_t>(std::atoi(m_fontDlg.m_strFontSize.c_str()));
+  const std::string& sizeText = m_fontDlg.m_strFontSize;  // as typed: "90 " is 90
+  const std::size_t first = std::min(sizeText.find_first_not_of(" \t\n\v\f\r"), sizeText.size());
+  const auto size = static_cast<std::int16_t>(dlg::ReadDecimal(sizeText.substr(first)).value);
   const int shadeIndex = std::clamp(m_fontDlg.m_nShadeIndex, 0, model::kShadeColours - 1);
   if (m_pPreview) {
     m_pPreview->SetWatermarkFont(watermark::FontRowIndex(m_fontDlg.m_nFontIndex), m_nSlot);
