@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <ostream>
 
 #include "app/document_text.h"
 #include "app/set_inputs_from_file.h"
-#include "printer/cups_probe.h"
 #include "printer/cups_spooler.h"
 #include "printer/send_documents.h"
 #include "printer/state_reasons.h"
@@ -60,18 +60,14 @@ void UseServer(const std::string& server) {
   varnel::ForgetCupsServer();
 }
 
-std::vector<varnel::PrinterInfo> Queues(varnel::Spooler& spooler) {
-  return spooler.EnumPrinters(varnel::Clock::now() + varnel::kSendBudget);
-}
-
-// No queues from the program's own spooler: said so when its scheduler does
-// not answer, rather than reported as an empty list.
-bool Unreachable(const std::vector<varnel::PrinterInfo>& queues, bool ownSpooler,
-                 std::ostream& err) {
-  if (!queues.empty() || !ownSpooler) return false;
-  if (varnel::CupsSchedulerAnswers(varnel::Clock::now() + varnel::kSendBudget)) return false;
+// The spooler's queues within Set's own time bound. A server that does not
+// answer is no empty list: said so, and nullopt.
+std::optional<std::vector<varnel::PrinterInfo>> Queues(varnel::Spooler& spooler,
+                                                       std::ostream& err) {
+  varnel::PrinterListing listing = spooler.ListPrinters(varnel::Clock::now() + varnel::kSendBudget);
+  if (listing.listed()) return std::move(listing.printers);
   err << kProgram << "the print server does not answer\n";
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -119,12 +115,12 @@ int RunCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err,
       break;
   }
   UseServer(c.server);
-  const bool ownSpooler = !spooler;
-  if (ownSpooler) spooler = std::make_shared<varnel::CupsSpooler>();
+  if (!spooler) spooler = std::make_shared<varnel::CupsSpooler>();
   if (c.action == Action::ListPrinters) {
-    const std::vector<varnel::PrinterInfo> queues = Queues(*spooler);
-    if (Unreachable(queues, ownSpooler, err)) return 1;
-    for (const varnel::PrinterInfo& p : queues) out << p.name << (p.is_default ? " *" : "") << "\n";
+    const auto queues = Queues(*spooler, err);
+    if (!queues) return 1;
+    for (const varnel::PrinterInfo& p : *queues)
+      out << p.name << (p.is_default ? " *" : "") << "\n";
     return 0;
   }
 
@@ -139,9 +135,9 @@ int RunCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err,
                                             : varnel::ReleaseDocuments();
   std::vector<std::string> printers = c.printers;
   if (printers.empty()) {
-    const std::vector<varnel::PrinterInfo> queues = Queues(*spooler);
-    if (Unreachable(queues, ownSpooler, err)) return 1;
-    const std::string preselected = PreselectedPrinter(queues, path);
+    const auto queues = Queues(*spooler, err);
+    if (!queues) return 1;
+    const std::string preselected = PreselectedPrinter(*queues, path);
     if (preselected.empty()) {
       err << kProgram << "no printer named, and the spooler has no default printer\n";
       return 1;

@@ -8,6 +8,10 @@ namespace varnel {
 class CupsSpooler : public Spooler {
  public:
   std::vector<PrinterInfo> EnumPrinters(Deadline deadline) override;
+  // kNoScheduler when nothing listens, kNoAnswer when the server does not
+  // answer properly within the deadline (no reply, a reply that is none,
+  // one over the size cap).
+  PrinterListing ListPrinters(Deadline deadline) override;
   Submission SubmitRawJob(const std::string& printer, const char* bytes, std::size_t count,
                           Deadline deadline) override;
   // Asks the scheduler for the jobs' states and the queue's state until the
