@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "check_box.h"
+#include "check_state.h"
 #include "combo_box.h"
 #include "cp949.h"
 #include "dialog.h"
@@ -102,7 +103,7 @@ void DDX_Check(DataExchange& dx, int id, int& value) {
     value = check ? check->GetCheck() : (button->isChecked() ? 1 : 0);
     return;
   }
-  if (value < 0 || value > 2) value = 0;  // as the platform: the member is reset too
+  value = CheckState(value);  // the member is reset too
   if (check)
     check->SetCheck(value);
   else

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialog/check_state.h"
 #include "watermark/library_table.h"
 
 namespace watermark {
@@ -19,10 +20,6 @@ EntryShown ShowEntry(const model::WatermarkValues& row) {
   return shown;
 }
 
-int CheckState(int value) {
-  return value >= 0 && value <= 2 ? value : 0;
-}
-
 PageStart StartOfPage(const std::string& path, int page,
                       const std::vector<settings::WatermarkSettings>& library, int use) {
   WatermarkTable rows{};
@@ -31,7 +28,7 @@ PageStart StartOfPage(const std::string& path, int page,
   const TabChoice choice = LayTabOver(path, page, count, rows);
 
   PageStart start;
-  start.firstPageOnly = CheckState(choice.firstPageOnly);
+  start.firstPageOnly = dlg::CheckState(choice.firstPageOnly);
   start.slot.m_bUse = use;
   start.slot.m_nSelection = choice.list;
   if (choice.list == 0) return start;  // "<None>": the slot sends nothing

@@ -25,9 +25,6 @@ struct EntryShown {
 };
 EntryShown ShowEntry(const model::WatermarkValues& row);
 
-// The state a check box's exchange leaves: 0, 1 or 2; any other value is 0.
-int CheckState(int value);
-
 // Watermark page `page` (1..5) after the window's start: its TAB choice laid
 // over its copy of `library`, the chosen entry shown, its slot as the preview
 // then holds it (with `use`, the layout page's check) and its first-page-only
