@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "dialog/cp949.h"
@@ -131,9 +132,9 @@ void CWatermarkPage::EnablePositionControls(bool enable) {
 
 // --- Data exchange ---------------------------------------------------------------
 
-void CWatermarkPage::ExchangeInt(dlg::DataExchange& dx, int id, int& member) {
+void CWatermarkPage::ExchangeInt(dlg::DataExchange& dx, int id, std::int16_t& member) {
   if (m_bQuietRead && dx.m_bSaveAndValidate &&
-      !dlg::TextWholeNumberIn(dlg::FromCp949(GetDlgItemText(id)), INT_MIN, INT_MAX))
+      !dlg::TextWholeNumberIn(dlg::FromCp949(GetDlgItemText(id)), INT16_MIN, INT16_MAX))
     return;
   dlg::DDX_Text(dx, id, member);
 }
@@ -149,13 +150,13 @@ void CWatermarkPage::DoDataExchange(dlg::DataExchange& dx) {
           dlg::DDV_MaxChars(dx, m_strText, model::kNameLimitBytes);
         break;
       case Field::Angle:
-        ExchangeInt(dx, kAngle, m_nAngle);
+        ExchangeInt(dx, kAngle, m_shown.angle);
         break;
       case Field::X:
-        ExchangeInt(dx, kXPos, m_nXPos);
+        ExchangeInt(dx, kXPos, m_shown.x);
         break;
       case Field::Y:
-        ExchangeInt(dx, kYPos, m_nYPos);
+        ExchangeInt(dx, kYPos, m_shown.y);
         break;
       case Field::PosMode:
         dlg::DDX_Radio(dx, kCentre, m_nPosMode);
@@ -281,20 +282,20 @@ void CWatermarkPage::OnSelChangeList() {
     EnableEntryControls(true);
     if (m_pPreview) m_pPreview->SetWatermarkSelection(m_nListIndex, m_nSlot);
     m_strText = List()->GetText(m_nListIndex);
-    const watermark::EntryShown shown = watermark::ShowEntry(Row());
-    m_nXPos = shown.row.x;
-    m_nYPos = shown.row.y;
-    m_fontDlg.m_nFontIndex = shown.fontIndex;
-    m_fontDlg.m_nShadeIndex = shown.shadeIndex;
-    m_fontDlg.m_bOutline = shown.row.outline;
-    m_fontDlg.m_strFontSize = std::to_string(shown.row.size);
-    m_nPosMode = shown.posMode;
+    const watermark::EntryShown entry = watermark::ShowEntry(Row());
+    m_shown.x = entry.row.x;
+    m_shown.y = entry.row.y;
+    m_fontDlg.m_nFontIndex = entry.fontIndex;
+    m_fontDlg.m_nShadeIndex = entry.shadeIndex;
+    m_fontDlg.m_bOutline = entry.row.outline;
+    m_fontDlg.m_strFontSize = std::to_string(entry.row.size);
+    m_nPosMode = entry.posMode;
     UpdateData(false);
     // The slider moves to the shown angle, which OnHScroll keeps in the row.
     dlg::Trackbar* slider = GetTrackbar(kAngleSlider);
-    slider->SetPos(shown.row.angle);
+    slider->SetPos(entry.row.angle);
     OnHScroll(dlg::kThumbPosition, slider->GetPos(), slider);
-    if (m_nXPos == 0 && m_nYPos == 0)
+    if (m_shown.x == 0 && m_shown.y == 0)
       OnCentre();
     else
       OnRelative();
@@ -304,10 +305,10 @@ void CWatermarkPage::OnSelChangeList() {
 
   m_strText.clear();
   m_nListIndex = 0;
-  m_nAngle = 0;
+  m_shown.angle = 0;
   m_nPosMode = 0;
-  m_nXPos = 0;
-  m_nYPos = 0;
+  m_shown.x = 0;
+  m_shown.y = 0;
   UpdateData(false);
   OnChangeText();
   EnableEntryControls(false);
@@ -334,10 +335,10 @@ void CWatermarkPage::ApplyEntryToPreview() {
 // --- Angle ---------------------------------------------------------------------------
 
 void CWatermarkPage::OnHScroll(int code, int pos, QWidget* slider) {
-  m_nAngle = GetTrackbar(kAngleSlider)->GetPos();
+  m_shown.angle = static_cast<std::int16_t>(GetTrackbar(kAngleSlider)->GetPos());
   UpdateData(false);
-  Row().angle = static_cast<std::int16_t>(m_nAngle);
-  if (m_pPreview) m_pPreview->SetWatermarkAngle(m_nAngle, m_nSlot);
+  Row().angle = m_shown.angle;
+  if (m_pPreview) m_pPreview->SetWatermarkAngle(m_shown.angle, m_nSlot);
   Dialog::OnHScroll(code, pos, slider);
 }
 
@@ -350,7 +351,7 @@ void CWatermarkPage::OnUpdateAngle() {
   const std::string t = GetDlgItemText(kAngle);
   dlg::Trackbar* slider = GetTrackbar(kAngleSlider);
   if (t.empty()) {
-    m_nAngle = 0;
+    m_shown.angle = 0;
     ShowAgainSelected(kAngle);
     slider->SetPos(0);
     OnHScroll(dlg::kThumbPosition, 0, slider);
@@ -360,20 +361,20 @@ void CWatermarkPage::OnUpdateAngle() {
   if (!v || *v < kAngleMin || *v > kAngleMax) return ShowAgainSelected(kAngle);
   if (t == "-") return;  // a sign waiting for its digits
   UpdateData(true);
-  slider->SetPos(m_nAngle);
+  slider->SetPos(m_shown.angle);
   OnHScroll(dlg::kThumbPosition, slider->GetPos(), slider);
 }
 
 // --- Position --------------------------------------------------------------------------
 
 void CWatermarkPage::OnUpdateXPos() {
-  OnUpdatePosition(kXPos, m_nXPos);
+  OnUpdatePosition(kXPos, m_shown.x);
 }
 void CWatermarkPage::OnUpdateYPos() {
-  OnUpdatePosition(kYPos, m_nYPos);
+  OnUpdatePosition(kYPos, m_shown.y);
 }
 
-void CWatermarkPage::OnUpdatePosition(int id, int& member) {
+void CWatermarkPage::OnUpdatePosition(int id, std::int16_t& member) {
   const std::string t = GetDlgItemText(id);
   if (t.empty()) {
     // The row and the preview keep the old value until a number is typed.
@@ -384,9 +385,9 @@ void CWatermarkPage::OnUpdatePosition(int id, int& member) {
   if (!v || *v < kPositionMin || *v > kPositionMax) return ShowAgainSelected(id);
   if (t == "-") return;
   UpdateData(true);
-  if (m_pPreview) m_pPreview->SetWatermarkPosition(m_nXPos, m_nYPos, m_nSlot);
-  Row().x = static_cast<std::int16_t>(m_nXPos);
-  Row().y = static_cast<std::int16_t>(m_nYPos);
+  if (m_pPreview) m_pPreview->SetWatermarkPosition(m_shown.x, m_shown.y, m_nSlot);
+  Row().x = m_shown.x;
+  Row().y = m_shown.y;
 }
 
 void CWatermarkPage::OnCentre() {
@@ -401,9 +402,9 @@ void CWatermarkPage::OnCentre() {
 void CWatermarkPage::OnRelative() {
   EnablePositionControls(true);
   UpdateData(true);
-  Row().x = static_cast<std::int16_t>(m_nXPos);
-  Row().y = static_cast<std::int16_t>(m_nYPos);
-  if (m_pPreview) m_pPreview->SetWatermarkPosition(m_nXPos, m_nYPos, m_nSlot);
+  Row().x = m_shown.x;
+  Row().y = m_shown.y;
+  if (m_pPreview) m_pPreview->SetWatermarkPosition(m_shown.x, m_shown.y, m_nSlot);
 }
 
 // --- Font --------------------------------------------------------------------------------
