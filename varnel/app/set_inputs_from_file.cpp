@@ -1,7 +1,5 @@
 #include "app/set_inputs_from_file.h"
 
-#include <vector>
-
 #include "layout/layout_values.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
@@ -14,10 +12,8 @@ varnel::SetInputs SetInputsFromFile(const std::string& path) {
   const settings::LayoutSettings layout = layout::WithinRanges(settings::ReadLayoutSettings(path));
   varnel::SetInputs in;
   in.layout = layout;
-  const std::vector<settings::WatermarkSettings> library = settings::ReadLibrary(path);
   for (int slot = 0; slot < varnel::kSlotCount; ++slot) {
-    const watermark::PageStart start =
-        watermark::StartOfPage(path, slot + 1, library, layout.WMCHK[slot]);
+    const watermark::PageStart start = watermark::StartOfPage(path, slot + 1, layout.WMCHK[slot]);
     in.watermarks[slot] = start.slot;
     in.first_page_only[slot] = start.firstPageOnly;
   }

@@ -5,7 +5,6 @@
 // result for a file, so that window and command line agree by construction.
 // Standard C++ only.
 #include <string>
-#include <vector>
 
 #include "model/values.h"
 #include "settings/settings_records.h"
@@ -25,15 +24,15 @@ struct EntryShown {
 };
 EntryShown ShowEntry(const model::WatermarkValues& row);
 
-// Watermark page `page` (1..5) after the window's start: its TAB choice laid
-// over its copy of `library`, the chosen entry shown, its slot as the preview
-// then holds it (with `use`, the layout page's check) and its first-page-only
-// check.
+// Watermark page `page` (1..5) after the window's start, from the file at
+// `path`: its copy of the library filled and its TAB choice laid over it as
+// the page does (FillLibrary, LayTabOver), the chosen entry shown, its slot as
+// the preview then holds it (with `use`, the layout page's check) and its
+// first-page-only check.
 struct PageStart {
   model::SlotValues slot;
   int firstPageOnly = 0;
 };
-PageStart StartOfPage(const std::string& path, int page,
-                      const std::vector<settings::WatermarkSettings>& library, int use);
+PageStart StartOfPage(const std::string& path, int page, int use);
 
 }  // namespace watermark
