@@ -219,7 +219,7 @@ faults() {
     'RememberedPrinterTest\.|WizardTest\.AHangul' \
     'a Hangul printer is forgotten in a UTF-16 settings file and the next start takes the default'
   fault settings-printer-read-as-cp949 varnel/settings/profile_store.cpp \
-    '  if (l.origin >= f.text.lines.size()) return detail::Utf8FromCp949(l.raw);' \
+    '  if (l.origin >= text.lines.size()) return detail::Utf8FromCp949(l.raw);' \
     '  return detail::Utf8FromCp949(l.raw);' \
     'RememberedPrinterTest\.|PreselectedPrinterTest\.' \
     'a printer named Café in a Unicode settings file is read as "Caf?" and never preselected'
@@ -306,8 +306,8 @@ faults() {
     'CupsQueues\.|CupsWizardTest\.' \
     'settings still waiting for a printer that is off are confirmed as changed'
   fault printer-stopped-queue-refused varnel/printer/cups_spooler.cpp \
-    '    if (queue.stopped || Clock::now() + pause >= deadline) return Delivery::Waiting(queue.text);' \
-    $'    if (queue.stopped) return Delivery::Failed(FailureReason::kNotAccepting);\n    if (Clock::now() + pause >= deadline) return Delivery::Waiting(queue.text);' \
+    '    if (queue.stopped || Clock::now() + pause >= deadline) return Delivery::Waiting(queue.reasons);' \
+    $'    if (queue.stopped) return Delivery::Failed(FailureReason::kNotAccepting);\n    if (Clock::now() + pause >= deadline) return Delivery::Waiting(queue.reasons);' \
     'CupsQueues\.AStopped|CupsWizardTest\.AStopped|CupsFault|CliCups' \
     'a paused queue, which keeps the jobs, is reported as refusing them'
   fault cups-deadline-never-cuts varnel/printer/cups_transport.cpp \

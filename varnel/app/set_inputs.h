@@ -4,7 +4,7 @@
 // preview's watermark slots. Standard C++ only.
 #include <array>
 
-#include "model/values.h"
+#include "settings/values.h"
 #include "printer/command_stream.h"
 
 class CPreviewCtrl;

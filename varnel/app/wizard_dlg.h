@@ -10,7 +10,7 @@
 
 #include "dialog/dialog.h"
 #include "layout/layout_page.h"
-#include "model/domain.h"
+#include "settings/domain.h"
 #include "preview/preview_ctrl.h"
 #include "preview/preview_widget.h"
 #include "printer/printer_list.h"

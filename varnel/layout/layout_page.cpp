@@ -10,7 +10,7 @@
 #include "dialog/data_exchange.h"
 #include "dialog/up_down.h"
 #include "layout/layout_values.h"
-#include "model/domain.h"
+#include "settings/domain.h"
 #include "preview/preview_ctrl.h"
 #include "res/dialog_templates.h"
 #include "res/resource_ids.h"

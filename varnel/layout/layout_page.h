@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dialog/dialog.h"
-#include "model/domain.h"
+#include "settings/domain.h"
 #include "settings/settings_records.h"
 
 class CPreviewCtrl;

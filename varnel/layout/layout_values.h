@@ -1,12 +1,12 @@
 #pragma once
 // The Layout tab's value rules that need no window: the binding-size filter
 // and the treatment of hand-edited values (the pages-per-sheet sequence and
-// the binding offset are in model/domain.h).
+// the binding offset are in settings/domain.h).
 #include <array>
 #include <optional>
 #include <string_view>
 
-#include "model/domain.h"
+#include "settings/domain.h"
 #include "settings/settings_records.h"
 
 namespace layout {

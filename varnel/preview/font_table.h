@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "model/domain.h"
+#include "settings/domain.h"
 
 namespace preview {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "model/values.h"
+#include "settings/values.h"
 
 // 0x00BBGGRR, as the Windows colour reference.
 using COLORREF = std::uint32_t;

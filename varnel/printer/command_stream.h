@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/values.h"
+#include "settings/values.h"
 
 namespace varnel {
 

@@ -10,7 +10,7 @@
 //   lists, the tab control and sliders stop; radios, statics and up-downs not.
 // - A template without DialogStyle::Child is a top-level window.
 #include "dialog/dialog_template.h"
-#include "model/domain.h"
+#include "settings/domain.h"
 
 namespace res {
 

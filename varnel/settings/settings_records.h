@@ -1,11 +1,11 @@
 #pragma once
 // The in-memory records of the settings file. Fields carry the names of their
-// keys; the values themselves are the shared structs of model/values.h.
+// keys; the values themselves are the shared structs of settings/values.h.
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "model/values.h"
+#include "settings/values.h"
 
 namespace settings {
 

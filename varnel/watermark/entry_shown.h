@@ -6,7 +6,7 @@
 // Standard C++ only.
 #include <string>
 
-#include "model/values.h"
+#include "settings/values.h"
 #include "settings/settings_records.h"
 
 namespace watermark {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dialog/dialog.h"
-#include "model/domain.h"
+#include "settings/domain.h"
 #include "preview/preview_ctrl.h"
 #include "watermark/library_table.h"
 

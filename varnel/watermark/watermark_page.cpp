@@ -16,7 +16,7 @@
 #include "dialog/trackbar.h"
 #include "dialog/up_down.h"
 #include "dialog/window_text.h"
-#include "model/domain.h"
+#include "settings/domain.h"
 #include "res/dialog_templates.h"
 #include "res/resource_ids.h"
 #include "settings/profile_store.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dialog/dialog.h"
-#include "model/values.h"
+#include "settings/values.h"
 #include "preview/preview_ctrl.h"
 #include "watermark/library_table.h"
 #include "watermark/watermark_font_dlg.h"

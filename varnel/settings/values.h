@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/domain.h"
+#include "settings/domain.h"
 
 namespace model {
 
