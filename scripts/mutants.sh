@@ -478,6 +478,14 @@ faults() {
     '    if (!OverlapsVertically(rect, r) || rect.left() >= r.left()) continue;' '    continue;' \
     'Accessibility\.|DialogBuild\.' \
     'a screen reader names a field by a text above it instead of its own label'
+  fault tab-width-kept-for-old-text dialog/tab_control.cpp \
+    'if (m.width < 0 || m.text != text) m = ' 'if (m.width < 0) m = ' \
+    'DialogBuild\.TabWidths' \
+    'a tab whose text changed keeps the width of its old text'
+  fault tab-width-kept-for-old-font dialog/tab_control.cpp \
+    'if (event->type() == QEvent::FontChange) m_widths.clear();' '(void)event;' \
+    'DialogBuild\.TabWidths' \
+    'the tabs keep their widths when the font changes'
   fault combo-list-as-a-menu dialog/control_factory.cpp \
     $'    if (hint == SH_ComboBox_Popup) return 0;\n' '' \
     'ComboLists\.|ShadeListOpen' \

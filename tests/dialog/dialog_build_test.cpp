@@ -13,6 +13,7 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 
 #include "dialog/combo_box.h"
 #include "dialog/control_factory.h"
@@ -299,10 +300,11 @@ TEST(DialogBuild, TooWideTextsAreNarrowedToFitTheTemplatesRectangle) {
   EXPECT_EQ(dialog.GetDlgItem(1050)->font().stretch(), dialog.font().stretch());  // room enough
 }
 
-// The widest stretch that fits, found by trying every step from 100 down.
-int StretchByEveryStep(const QFont& font, const QString& text, int room) {
+// The widest stretch that fits, found by trying every step from `from` down.
+int StretchByEveryStep(const QFont& font, const QString& text, int room, int from = 100) {
   QFont f = font;
-  int stretch = 100;
+  int stretch = from;
+  if (stretch != 100) f.setStretch(stretch);
   while (QFontMetrics(f).horizontalAdvance(text) > room && stretch > 70) {
     stretch -= 5;
     f.setStretch(stretch);
@@ -310,10 +312,12 @@ int StretchByEveryStep(const QFont& font, const QString& text, int room) {
   return stretch;
 }
 
-// The fitting starts from a guess scaled from the full width; rounded glyph
-// advances make narrowed text a little narrower or wider than that guess, and
-// the result must still be the one of trying every step.
-TEST(DialogBuild, NarrowedTextTakesTheWidestStretchThatFits) {
+// The fitting measures the text once at full width and takes the step that
+// scales it into the room; rounded glyph advances can leave that step too
+// wide (then a narrower one is taken) or a wider one would have fitted too
+// (it is not tried: that would cost a font engine per text). The result
+// always fits unless it is the floor, and is never wider than the widest fit.
+TEST(DialogBuild, NarrowedTextTakesTheScaledStretchOrTheNextThatFits) {
   dlg::InstallFaceSubstitutions();
   const QFont font = dlg::DialogFont("굴림", 9);
   const char* const texts[] = {"Dorrin Halvey 프린터 마법사 1.12",
@@ -327,10 +331,37 @@ TEST(DialogBuild, NarrowedTextTakesTheWidestStretchThatFits) {
   for (const char* utf8 : texts) {
     const QString text = QString::fromUtf8(utf8);
     const int full = QFontMetrics(font).horizontalAdvance(text);
-    for (int room = 1; room <= full + 1; ++room)
-      ASSERT_EQ(dlg::FittingStretch(font, text, room), StretchByEveryStep(font, text, room))
+    for (int room = 1; room <= full + 1; ++room) {
+      const int scaled = std::clamp(room * 100 / full / 5 * 5, 70, 100);
+      const int got = dlg::FittingStretch(font, text, room);
+      ASSERT_EQ(got, StretchByEveryStep(font, text, room, scaled))
           << utf8 << " in " << room << " pixels";
+      ASSERT_LE(got, StretchByEveryStep(font, text, room)) << utf8 << " in " << room;
+    }
   }
+}
+
+// The tab row keeps each text's width; a changed text or font is measured
+// again.
+TEST(DialogBuild, TabWidthsFollowTheirTextAndFont) {
+  dlg::Dialog dialog(kMain);
+  dialog.Create(nullptr);
+  dlg::TabControl* tab = dialog.GetTabControl(1000);
+  ASSERT_NE(tab, nullptr);
+  for (const char* text : {"Layout", "WM1", "WM2"})
+    tab->InsertItem(tab->GetItemCount(), QString::fromLatin1(text));
+  QTabBar* bar = tab->TabBar();
+  const int before = bar->tabRect(1).width();
+  bar->setTabText(1, QStringLiteral("Watermark 1"));
+  const int longer = bar->tabRect(1).width();
+  EXPECT_EQ(longer - before, bar->fontMetrics().horizontalAdvance(QStringLiteral("Watermark 1")) -
+                                 bar->fontMetrics().horizontalAdvance(QStringLiteral("WM1")));
+  bar->removeTab(0);  // the others move down a place and keep their widths
+  EXPECT_EQ(bar->tabRect(0).width(), longer);
+  QFont big = bar->font();
+  big.setPixelSize(big.pixelSize() * 2);
+  bar->setFont(big);
+  EXPECT_GT(bar->tabRect(0).width(), longer + 20);
 }
 
 // A combo is given its style and fitted font before it is first shown, when
