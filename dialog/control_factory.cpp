@@ -174,17 +174,29 @@ int FittingStretch(const QFont& font, const QString& text, int room) {
     if (stretch != 100) f.setStretch(stretch);
     return QFontMetrics(f).horizontalAdvance(text);
   };
-  // Every stretch measured makes a font engine of its own, which is what
-  // costs: the text is measured once at full width, the stretch that scales it
-  // into the room is derived (down to the step), and only that one is checked.
-  // Rounded glyph advances can leave it a pixel too wide; then the next
-  // narrower step is tried.
+  const auto fits = [&](int stretch) { return width(stretch) <= room; };
+  // A font engine per stretch tried is what costs: start from the stretch
+  // that the full width scaled down predicts and walk from there to the
+  // widest that fits. The narrower a font, the narrower the text, so this
+  // ends where trying every step from 100 down would.
   const int full = width(100);
   if (full <= room) return 100;
-  int s = static_cast<int>(std::int64_t{room} * 100 / full) / kStep * kStep;
-  if (s >= 100) s = 100 - kStep;
-  while (s > kMinStretch && width(s) > room) s -= kStep;
-  return std::max(s, kMinStretch);
+  int guess = 100 - kStep;
+  while (guess > kMinStretch && std::int64_t{full} * guess > std::int64_t{room} * 100)
+    guess -= kStep;
+  if (guess > kMinStretch && fits(guess)) {
+    while (guess + kStep < 100 && fits(guess + kStep)) guess += kStep;
+    return guess;
+  }
+  // `guess` does not fit (or is the floor, taken whether it fits or not).
+  int s = guess == kMinStretch ? kMinStretch + kStep : guess - kStep;
+  if (guess == kMinStretch) {
+    if (!fits(s)) return kMinStretch;
+    while (s + kStep < 100 && fits(s + kStep)) s += kStep;
+    return s;
+  }
+  while (s > kMinStretch && !fits(s)) s -= kStep;
+  return s;
 }
 
 void SetIconLoader(IconLoader loader) {

@@ -20,9 +20,7 @@ void SetIconLoader(IconLoader loader);
 QString StripPrefix(const QString& text);
 
 // The stretch (100, 95, ... 70) at which `text` in `font` is narrowed to fit
-// `room` pixels: the one that scales its full width into the room, rounded
-// down to the step, or the next narrower that fits when rounded glyph
-// advances leave that one too wide; 70 when none does.
+// `room` pixels: the widest that fits, or 70 when none does.
 int FittingStretch(const QFont& font, const QString& text, int room);
 
 // Creates the control for `c` as a child of `parent` (not yet wired), in the

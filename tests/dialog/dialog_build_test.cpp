@@ -300,11 +300,10 @@ TEST(DialogBuild, TooWideTextsAreNarrowedToFitTheTemplatesRectangle) {
   EXPECT_EQ(dialog.GetDlgItem(1050)->font().stretch(), dialog.font().stretch());  // room enough
 }
 
-// The widest stretch that fits, found by trying every step from `from` down.
-int StretchByEveryStep(const QFont& font, const QString& text, int room, int from = 100) {
+// The widest stretch that fits, found by trying every step from 100 down.
+int StretchByEveryStep(const QFont& font, const QString& text, int room) {
   QFont f = font;
-  int stretch = from;
-  if (stretch != 100) f.setStretch(stretch);
+  int stretch = 100;
   while (QFontMetrics(f).horizontalAdvance(text) > room && stretch > 70) {
     stretch -= 5;
     f.setStretch(stretch);
@@ -312,12 +311,10 @@ int StretchByEveryStep(const QFont& font, const QString& text, int room, int fro
   return stretch;
 }
 
-// The fitting measures the text once at full width and takes the step that
-// scales it into the room; rounded glyph advances can leave that step too
-// wide (then a narrower one is taken) or a wider one would have fitted too
-// (it is not tried: that would cost a font engine per text). The result
-// always fits unless it is the floor, and is never wider than the widest fit.
-TEST(DialogBuild, NarrowedTextTakesTheScaledStretchOrTheNextThatFits) {
+// The fitting starts from a guess scaled from the full width; rounded glyph
+// advances make narrowed text a little narrower or wider than that guess, and
+// the result must still be the one of trying every step.
+TEST(DialogBuild, NarrowedTextTakesTheWidestStretchThatFits) {
   dlg::InstallFaceSubstitutions();
   const QFont font = dlg::DialogFont("굴림", 9);
   const char* const texts[] = {"Dorrin Halvey 프린터 마법사 1.12",
@@ -331,13 +328,9 @@ TEST(DialogBuild, NarrowedTextTakesTheScaledStretchOrTheNextThatFits) {
   for (const char* utf8 : texts) {
     const QString text = QString::fromUtf8(utf8);
     const int full = QFontMetrics(font).horizontalAdvance(text);
-    for (int room = 1; room <= full + 1; ++room) {
-      const int scaled = std::clamp(room * 100 / full / 5 * 5, 70, 100);
-      const int got = dlg::FittingStretch(font, text, room);
-      ASSERT_EQ(got, StretchByEveryStep(font, text, room, scaled))
+    for (int room = 1; room <= full + 1; ++room)
+      ASSERT_EQ(dlg::FittingStretch(font, text, room), StretchByEveryStep(font, text, room))
           << utf8 << " in " << room << " pixels";
-      ASSERT_LE(got, StretchByEveryStep(font, text, room)) << utf8 << " in " << room;
-    }
   }
 }
 
