@@ -40,6 +40,10 @@ std::string ToCp949(const QString& text) {
   return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
+std::string Utf8ToCp949(std::string_view utf8) {
+  return ToCp949(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+}
+
 int Cp949Length(const QString& text) {
   return int(ToCp949(text).size());
 }

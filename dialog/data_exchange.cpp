@@ -73,6 +73,13 @@ void DataExchange::Fail() {
   if (QLineEdit* edit = EditOf(m_last)) edit->selectAll();
 }
 
+bool TakesWholeNumber(const Dialog& dialog, int id) {
+  const QWidget* w = dialog.GetDlgItem(id);
+  long long v = 0;
+  return w && ParseWholeNumber(WindowText(w), std::numeric_limits<int>::min(),
+                               std::numeric_limits<int>::max(), &v);
+}
+
 void DDX_Text(DataExchange& dx, int id, int& value) {
   ExchangeInteger(dx, id, value);
 }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
 
@@ -28,6 +29,7 @@
 #include "edit_validator.h"
 #include "face_substitutions.h"
 #include "list_box.h"
+#include "outside_text_seal.h"
 #include "tab_control.h"
 #include "test_seam.h"
 #include "trackbar.h"
@@ -361,6 +363,19 @@ void Dialog::CheckRadioButton(int first, int last, int check) {
     if (c.id < first || c.id > last) continue;
     if (auto* radio = qobject_cast<QRadioButton*>(c.widget)) SetButtonChecked(radio, c.id == check);
   }
+}
+
+void Dialog::SetDlgItemTextQuietly(int id, std::string_view text) {
+  const QSignalBlocker quiet(GetDlgItem(id));
+  SetDlgItemText(id, text);
+}
+
+void Dialog::FocusDlgItem(int id) {
+  if (QWidget* w = GetDlgItem(id)) w->setFocus(Qt::OtherFocusReason);
+}
+
+void Dialog::RefuseOutsideText(int id) {
+  if (QLineEdit* e = GetEdit(id)) SealAgainstOutsideText(*e);
 }
 
 void Dialog::SelectAllText(int id) {

@@ -1,8 +1,5 @@
 #include "watermark/watermark_page.h"
 
-#include <QEvent>
-#include <QLineEdit>
-#include <QMouseEvent>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -16,7 +13,6 @@
 #include "res/resource_ids.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
-#include "watermark/watermark_page_text_seal.h"
 
 using namespace res::wmpage;
 
@@ -66,14 +62,6 @@ long long DecimalValue(const std::string& t) {
     v = std::min<long long>(v * 10 + (t[i] - '0'), INT_MAX + 1LL);
   }
   return negative ? -v : v;
-}
-
-// A whole number as the exchange would take it: blanks around, an optional
-// sign, digits, within int.
-bool IsWholeNumber(const std::string& text) {
-  bool ok = false;
-  QString::fromStdString(text).trimmed().toInt(&ok, 10);
-  return ok;
 }
 
 }  // namespace
@@ -147,7 +135,7 @@ void CWatermarkPage::EnablePositionControls(bool enable) {
 // --- Data exchange ---------------------------------------------------------------
 
 void CWatermarkPage::ExchangeInt(dlg::DataExchange& dx, int id, int& member) {
-  if (m_bQuietRead && dx.m_bSaveAndValidate && !IsWholeNumber(GetDlgItemText(id))) return;
+  if (m_bQuietRead && dx.m_bSaveAndValidate && !dlg::TakesWholeNumber(*this, id)) return;
   dlg::DDX_Text(dx, id, member);
 }
 
@@ -204,7 +192,7 @@ bool CWatermarkPage::OnInitDialog() {
   GetUpDown(kXSpin)->SetRange(kPositionMin, kPositionMax);
   GetUpDown(kYSpin)->SetBuddy(GetEdit(kYPos));
   GetUpDown(kYSpin)->SetRange(kPositionMin, kPositionMax);
-  watermark::SealAgainstOutsideText(*GetEdit(kText));
+  RefuseOutsideText(kText);
   CheckDlgButton(kShowOwn, 1);
   UpdateData(false);
   LoadPageSettings();
@@ -459,7 +447,7 @@ void CWatermarkPage::OnFirstPageOnly() {
 
 void CWatermarkPage::OnSetFocusText() {
   // The text field never keeps the focus, so it cannot be typed into.
-  List()->setFocus(Qt::OtherFocusReason);
+  FocusDlgItem(kList);
 }
 
 void CWatermarkPage::OnChangeText() {
