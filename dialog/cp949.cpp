@@ -1,4 +1,4 @@
-#include "cp949.h"
+#include "dialog/cp949.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -60,9 +60,9 @@
 #include <utility>
 #include <vector>
 
-#include "dialog_template.h"
-#include "message_box.h"
-#include "notify.h"
+#include "dialog/dialog_template.h"
+#include "dialog/message_box.h"
+#include "dialog/notify.h"
 
 class QAbstractButton;
 class QButtonGroup;

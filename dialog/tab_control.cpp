@@ -1,4 +1,4 @@
-#include "tab_control.h"
+#include "dialog/tab_control.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "up_down.h"
+#include "dialog/up_down.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

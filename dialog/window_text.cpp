@@ -1,4 +1,4 @@
-#include "window_text.h"
+#include "dialog/window_text.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "control_factory.h"
-#include "edit_validator.h"
+#include "dialog/control_factory.h"
+#include "dialog/edit_validator.h"
 
 namespace dlg {
 

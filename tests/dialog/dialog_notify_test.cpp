@@ -14,7 +14,7 @@
 #include "dialog/test_seam.h"
 #include "dialog/trackbar.h"
 #include "dialog/up_down.h"
-#include "exchange_dialog.h"
+#include "dialog/exchange_dialog.h"
 
 namespace {
 using dlg::Notify;
