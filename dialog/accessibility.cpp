@@ -11,7 +11,9 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <algorithm>
+#include <climits>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "dialog/combo_box.h"
@@ -19,6 +21,7 @@
 #include "dialog/dialog.h"
 #include "dialog/tab_control.h"
 #include "dialog/up_down.h"
+#include "dialog/window_text.h"
 
 namespace dlg {
 namespace {
@@ -297,10 +300,10 @@ class UpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterf
   // The number its buddy shows (a screen reader reads the same as in the
   // field), else the position.
   QVariant currentValue() const override {
-    bool ok = false;
     const QLineEdit* buddy = upDown()->GetBuddy();
-    const int shown = buddy ? buddy->text().trimmed().toInt(&ok) : 0;
-    return ok ? shown : upDown()->GetPos();
+    const std::optional<long long> shown =
+        buddy ? TextWholeNumberIn(buddy->text(), INT_MIN, INT_MAX) : std::nullopt;
+    return shown ? static_cast<int>(*shown) : upDown()->GetPos();
   }
   void setCurrentValue(const QVariant& value) override { upDown()->SetPos(value.toInt()); }
   QVariant maximumValue() const override { return std::max(upDown()->Lower(), upDown()->Upper()); }

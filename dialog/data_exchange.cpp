@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "dialog/check_box.h"
+#include "dialog/check_state.h"
 #include "dialog/combo_box.h"
 #include "dialog/cp949.h"
 #include "dialog/dialog.h"
@@ -18,17 +19,6 @@
 namespace dlg {
 namespace {
 
-// A whole number: optional blanks, an optional sign, digits, optional blanks.
-bool ParseWholeNumber(const QString& text, long long lo, long long hi, long long* value) {
-  const QString t = text.trimmed();
-  if (t.isEmpty()) return false;
-  bool ok = false;
-  const long long v = t.toLongLong(&ok, 10);
-  if (!ok || v < lo || v > hi) return false;
-  *value = v;
-  return true;
-}
-
 template <class Int>
 void ExchangeInteger(DataExchange& dx, int id, Int& value) {
   if (dx.Failed()) return;
@@ -38,14 +28,14 @@ void ExchangeInteger(DataExchange& dx, int id, Int& value) {
     SetWindowTextIfChanged(w, QString::number(value));
     return;
   }
-  long long v = 0;
-  if (!ParseWholeNumber(WindowText(w), std::numeric_limits<Int>::min(),
-                        std::numeric_limits<Int>::max(), &v)) {
+  const std::optional<long long> v = TextWholeNumberIn(
+      WindowText(w), std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max());
+  if (!v) {
     dx.GetDialog().MessageBox(kPromptInteger, Mb::Ok | Mb::IconExclamation);
     dx.Fail();
     return;
   }
-  value = static_cast<Int>(v);
+  value = static_cast<Int>(*v);
 }
 
 QLineEdit* EditOf(QWidget* w) {
@@ -71,13 +61,6 @@ void DataExchange::Fail() {
   if (!m_last) return;
   m_last->setFocus(Qt::OtherFocusReason);
   if (QLineEdit* edit = EditOf(m_last)) edit->selectAll();
-}
-
-bool TakesWholeNumber(const Dialog& dialog, int id) {
-  const QWidget* w = dialog.GetDlgItem(id);
-  long long v = 0;
-  return w && ParseWholeNumber(WindowText(w), std::numeric_limits<int>::min(),
-                               std::numeric_limits<int>::max(), &v);
 }
 
 void DDX_Text(DataExchange& dx, int id, int& value) {
@@ -120,7 +103,7 @@ void DDX_Check(DataExchange& dx, int id, int& value) {
     value = check ? check->GetCheck() : (button->isChecked() ? 1 : 0);
     return;
   }
-  if (value < 0 || value > 2) value = 0;  // as the platform: the member is reset too
+  value = CheckState(value);  // the member is reset too
   if (check)
     check->SetCheck(value);
   else

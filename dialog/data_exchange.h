@@ -41,8 +41,6 @@ inline constexpr const char* kPromptMaxChars = "Please enter no more than %1 cha
 // whole number within the member's type ("Please enter an integer.").
 void DDX_Text(DataExchange& dx, int id, int& value);
 void DDX_Text(DataExchange& dx, int id, std::int16_t& value);
-// Whether a reading of control `id` into an int would take its text.
-bool TakesWholeNumber(const Dialog& dialog, int id);
 // Code page 949 text.
 void DDX_Text(DataExchange& dx, int id, std::string& value);
 // After the DDX_Text of an edit: writing limits the edit to `maxChars` bytes;

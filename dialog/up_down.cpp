@@ -6,18 +6,14 @@
 #include <QStyleOption>
 #include <QWheelEvent>
 #include <algorithm>
+#include <climits>
+
+#include "dialog/window_text.h"
 
 namespace dlg {
 namespace {
 constexpr int kRepeatDelayMs = 400;
 constexpr int kRepeatIntervalMs = 80;
-
-bool ParseWholeNumber(const QString& text, int* value) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok, 10);
-  if (ok) *value = v;
-  return ok;
-}
 }  // namespace
 
 UpDown::UpDown(QWidget* parent, bool arrowKeys, bool alignRight)
@@ -54,8 +50,9 @@ int UpDown::ClampToRange(int value) const {
 }
 
 int UpDown::GetPos() const {
-  int v = 0;
-  if (m_buddy && ParseWholeNumber(m_buddy->text(), &v) && v == ClampToRange(v)) return v;
+  if (!m_buddy) return m_pos;
+  const std::optional<long long> v = TextWholeNumberIn(m_buddy->text(), INT_MIN, INT_MAX);
+  if (v && *v == ClampToRange(static_cast<int>(*v))) return static_cast<int>(*v);
   return m_pos;
 }
 

@@ -8,9 +8,15 @@
 #include <QLineEdit>
 
 #include "dialog/control_factory.h"
+#include "dialog/decimal_text.h"
 #include "dialog/edit_validator.h"
 
 namespace dlg {
+
+std::optional<long long> TextWholeNumberIn(const QString& text, long long lo, long long hi) {
+  const QByteArray t = text.trimmed().toLatin1();  // a character outside Latin-1 becomes '?'
+  return WholeNumberIn(std::string_view(t.constData(), static_cast<std::size_t>(t.size())), lo, hi);
+}
 
 QString WindowText(const QWidget* control) {
   if (auto* e = qobject_cast<const QLineEdit*>(control)) return e->text();

@@ -2,6 +2,7 @@
 // The text of a control as the platform's window text, whatever its kind.
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class QAbstractButton;
 
@@ -15,5 +16,8 @@ QString WindowText(const QWidget* control);
 void SetWindowTextIfChanged(QWidget* control, const QString& text, bool prefix = true);
 // Checks or clears a button, even the last checked radio of an exclusive group.
 void SetButtonChecked(QAbstractButton* button, bool checked);
+// A control's text as WholeNumberIn (decimal_text.h) reads it; every Unicode
+// blank around it counts as a blank, as the toolkit trims.
+std::optional<long long> TextWholeNumberIn(const QString& text, long long lo, long long hi);
 
 }  // namespace dlg

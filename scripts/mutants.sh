@@ -54,9 +54,10 @@ faults() {
     '{22, Face::kBatangche, 1, 0},' '{22, Face::kBatangche, 0, 0},' \
     'PreviewCtrl|FontTable' \
     'the preview shows 견명조 in a plain face'
-  fault dialog-number-takes-letters dialog/data_exchange.cpp \
-    'if (!ok || v < lo || v > hi) return false;' 'if (v < lo || v > hi) return false;' \
-    'Exchange\.|Modal\.|WatermarkPageTest\.' \
+  fault dialog-number-takes-letters dialog/decimal_text.h \
+    'if (run.digits == 0 || run.end != text.size()) return std::nullopt;' \
+    'if (run.digits > 0 && run.end != text.size()) return std::nullopt;' \
+    'Exchange\.|Modal\.|WatermarkPageTest\.|DecimalText\.' \
     'letters typed in a number field are taken as 0 instead of refused'
   fault settings-names-match-case varnel/settings/ini_document.cpp \
     'if (x != y && Lower(x) != Lower(y)) return false;' 'if (x != y) return false;' \
@@ -86,7 +87,7 @@ faults() {
     'SendDocuments|WizardTest|CupsWizard|CupsFault' \
     'a Set that never reached the printer is confirmed as done'
   fault layout-binding-size-unbounded varnel/layout/layout_values.cpp \
-    'if (value > kMaxBindingSize) return std::nullopt;' '' \
+    'if (!value || *value > kMaxBindingSize) return std::nullopt;' 'if (!value) return std::nullopt;' \
     'BindingSize|LayoutPageTest|HandEditedLayout' \
     'a binding margin past the largest is taken as typed'
   fault preview-two-pages-stacked varnel/preview/preview_geometry.cpp \
@@ -94,17 +95,29 @@ faults() {
     'SheetTable|CellRect|OpsTest|RepaintTable|PreviewPaint|Screenshot' \
     'two pages per sheet, portrait, are shown one above the other'
   fault watermark-tab-values-ignored varnel/watermark/library_table.cpp \
-    'if (choice.list != 0) rows[choice.list] = RowFrom(t.entry);' '' \
+    'if (choice.list != 0) rows[choice.list] = t.entry.values;' '' \
     'LibraryTable|WatermarkPageTest|WizardTest' \
     'the changes made on a tab are lost at the next start: the library values come back'
   fault res-paper-items-swapped varnel/res/dialog_templates.cpp \
     '"A3",      "A4",' '"A4",      "A3",' \
     'DialogTemplates|LayoutPageTest|WizardTest' \
     'the paper list shows A4 where A3 is sent'
-  fault app-unticked-watermark-sent varnel/app/set_inputs.cpp \
-    's.m_bUse = preview.m_bUse[slot];' 's.m_bUse = 1;' \
+  fault app-unticked-watermark-sent varnel/printer/command_stream.cpp \
+    '!wm.m_strText.empty() && wm.m_bUse != 0;' '!wm.m_strText.empty();' \
     'GatherSetInputs|WizardTest|CupsWizard' \
     'a watermark whose use check is off is still printed'
+  fault entry-angle-unclamped varnel/watermark/entry_shown.cpp \
+    'std::clamp<int>(row.angle, model::kAngleMin, model::kAngleMax)' 'row.angle' \
+    'ShowEntry|CliCups' \
+    'the command line sends a hand-edited angle that the window would show and send at the slider end'
+  fault entry-font-row-unclamped varnel/watermark/entry_shown.cpp \
+    'shown.preview.font = static_cast<std::int16_t>(shown.fontIndex);' '' \
+    'ShowEntry|WatermarkPageTest' \
+    'the preview holds a font row past the table for a hand-edited entry'
+  fault decimal-plus-minus-taken dialog/decimal_text.h \
+    'if (!text.empty() && text[0] == '"'"'-'"'"') return std::nullopt;' '' \
+    'DecimalText\.' \
+    'a number field takes "+-5" as -5 instead of refusing it'
   fault quorbit-nt4-gets-installer quorbit/launcher/launch_decision.cpp \
     'majorVersion >= 5' 'majorVersion >= 4' \
     'Decision|Launch|quorbit|QuorbitExe' \
@@ -206,7 +219,7 @@ faults() {
     'RememberedPrinterTest\.|WizardTest\.AHangul' \
     'a Hangul printer is forgotten in a UTF-16 settings file and the next start takes the default'
   fault settings-printer-read-as-cp949 varnel/settings/profile_store.cpp \
-    '  if (l.origin >= f.text.lines.size()) return detail::Utf8FromCp949(l.raw);' \
+    '  if (l.origin >= text.lines.size()) return detail::Utf8FromCp949(l.raw);' \
     '  return detail::Utf8FromCp949(l.raw);' \
     'RememberedPrinterTest\.|PreselectedPrinterTest\.' \
     'a printer named Café in a Unicode settings file is read as "Caf?" and never preselected'
@@ -293,8 +306,8 @@ faults() {
     'CupsQueues\.|CupsWizardTest\.' \
     'settings still waiting for a printer that is off are confirmed as changed'
   fault printer-stopped-queue-refused varnel/printer/cups_spooler.cpp \
-    '    if (queue.stopped || Clock::now() + pause >= deadline) return Delivery::Waiting(queue.text);' \
-    $'    if (queue.stopped) return Delivery::Failed(FailureReason::kNotAccepting);\n    if (Clock::now() + pause >= deadline) return Delivery::Waiting(queue.text);' \
+    '    if (queue.stopped || Clock::now() + pause >= deadline) return Delivery::Waiting(queue.reasons);' \
+    $'    if (queue.stopped) return Delivery::Failed(FailureReason::kNotAccepting);\n    if (Clock::now() + pause >= deadline) return Delivery::Waiting(queue.reasons);' \
     'CupsQueues\.AStopped|CupsWizardTest\.AStopped|CupsFault|CliCups' \
     'a paused queue, which keeps the jobs, is reported as refusing them'
   fault cups-deadline-never-cuts varnel/printer/cups_transport.cpp \

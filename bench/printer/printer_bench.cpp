@@ -36,9 +36,9 @@ struct Setup {
       varnel::SlotValues& wm = in.watermarks[k];
       wm.m_nSelection = k + 1;
       wm.m_strText = "\xb0\xa1\xb3\xaa\xb4\xd9";
-      wm.m_nFontId = 20;
-      wm.m_nAngle = 15 * k - 30;
-      wm.m_nShadeLevel = 30;
+      wm.m_values.font = 0;  // printer font 20
+      wm.m_values.angle = 15 * k - 30;
+      wm.m_values.shade = 30;
       wm.m_bUse = 1;
     }
     docs = varnel::SetDocuments(in);

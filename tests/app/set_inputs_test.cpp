@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/set_inputs.h"
+#include "settings/settings_records.h"
 #include "preview/preview_ctrl.h"
 #include "printer/command_stream.h"
 
@@ -91,13 +92,13 @@ TEST(GatherSetInputs, EachSlotTakesItsOwnValuesAndItsOwnPagesCheck) {
     const varnel::SlotValues& s = in.watermarks[slot];
     EXPECT_EQ(s.m_nSelection, slot + 2);
     EXPECT_EQ(s.m_strText, std::string(slot + 1, static_cast<char>('a' + slot)));
-    EXPECT_EQ(s.m_nFontId, preview.m_nFontId[slot]);
-    EXPECT_EQ(s.m_nFontSize, 10 + slot);
-    EXPECT_EQ(s.m_nAngle, -30 + slot);
-    EXPECT_EQ(s.m_nShadeLevel, 10 * slot);
-    EXPECT_EQ(s.m_bOutline, slot % 2);
-    EXPECT_EQ(s.m_nX, -150 + slot);
-    EXPECT_EQ(s.m_nY, 150 - slot);
+    EXPECT_EQ(s.m_values.font, slot);
+    EXPECT_EQ(s.m_values.size, 10 + slot);
+    EXPECT_EQ(s.m_values.angle, -30 + slot);
+    EXPECT_EQ(s.m_values.shade, 10 * slot);
+    EXPECT_EQ(s.m_values.outline, slot % 2);
+    EXPECT_EQ(s.m_values.x, -150 + slot);
+    EXPECT_EQ(s.m_values.y, 150 - slot);
     EXPECT_EQ(s.m_bUse, 1);
   }
   // Slot 2 (first page only) and slot 4 (all pages), as sent.

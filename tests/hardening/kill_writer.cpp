@@ -27,7 +27,7 @@ std::vector<settings::WatermarkSettings> Library(char state) {
       name = "\xBB\xE7\xBA\xBB";  // "사본"
     }
     settings::WatermarkSettings w = settings::NewLibraryEntry(name + std::to_string(i));
-    w.ANGLE = static_cast<std::int16_t>(state == 'a' ? i % 90 : -(i % 90));
+    w.values.angle = static_cast<std::int16_t>(state == 'a' ? i % 90 : -(i % 90));
     entries.push_back(w);
   }
   return entries;

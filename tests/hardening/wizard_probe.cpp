@@ -54,8 +54,8 @@ class Checker {
 };
 
 bool IsAcceptedPagesPerSheet(int n) {
-  return n == 18 || std::find(layout::kPagesPerSheet.begin(), layout::kPagesPerSheet.end(), n) !=
-                        layout::kPagesPerSheet.end();
+  return n == 18 || std::find(model::kPagesPerSheet.begin(), model::kPagesPerSheet.end(), n) !=
+                        model::kPagesPerSheet.end();
 }
 
 void CheckLayoutPage(CWizardDlg& d, Checker& c) {
@@ -97,16 +97,16 @@ void CheckWatermarkPage(CWatermarkPage& page, Checker& c) {
     return;
   }
   const int count = list->GetCount();
-  c.InRange(tab + " list items", count, 1, watermark::kLibraryPositions);
+  c.InRange(tab + " list items", count, 1, model::kLibraryPositions);
   c.Selection(tab + " list", list->GetCurSel(), count);
   c.InRange(tab + " list index member", page.m_nListIndex, 0, count - 1);
   c.InRange(tab + " first-page-only check", page.IsDlgButtonChecked(res::wmpage::kFirstPageOnly), 0,
             1);
   c.Radios(tab + " position", page, {res::wmpage::kCentre, res::wmpage::kRelative});
   c.InRange(tab + " font dialog face row", page.m_fontDlg.m_nFontIndex, 0,
-            watermark::kFontRows - 1);
+            model::kFontRows - 1);
   c.InRange(tab + " font dialog shade index", page.m_fontDlg.m_nShadeIndex, 0,
-            watermark::kShadeColours - 1);
+            model::kShadeColours - 1);
 }
 
 void CheckPreview(CWizardDlg& d, Checker& c) {
@@ -119,23 +119,23 @@ void CheckPreview(CWizardDlg& d, Checker& c) {
   c.InRange("preview orientation", p.m_nOrientation, 0, 1);
   c.InRange("preview binding", p.m_bBinding, 0, 1);
   c.InRange("preview binding edge", p.m_nBindingEdge, 0, 1);
-  c.InRange("preview binding margin", p.m_nBindingMargin, -layout::kBindingMarginOffset,
-            layout::kMaxBindingSize - layout::kBindingMarginOffset);
+  c.InRange("preview binding margin", p.m_nBindingMargin, -model::kBindingMarginOffset,
+            layout::kMaxBindingSize - model::kBindingMarginOffset);
   CWatermarkPage* pages[] = {&d.m_watermarkPage1, &d.m_watermarkPage2, &d.m_watermarkPage3,
                              &d.m_watermarkPage4, &d.m_watermarkPage5};
   for (int s = 0; s < preview::kSlots; ++s) {
     const std::string slot = "preview slot " + std::to_string(s);
-    c.InRange(slot + " use", p.m_bUse[s], 0, 1);
+    c.InRange(slot + " use", p.m_slots[s].m_bUse, 0, 1);
     c.InRange(slot + " loaded", p.m_bLoaded[s], 0, 1);
     dlg::ListBox* list = pages[s]->GetListBox(res::wmpage::kList);
     const int count = list ? list->GetCount() : 1;
-    c.InRange(slot + " selection", p.m_nSelection[s], 0, count - 1);
+    c.InRange(slot + " selection", p.m_slots[s].m_nSelection, 0, count - 1);
     const COLORREF shade = p.m_crShade[s];
     const int r = shade & 0xFF, g = (shade >> 8) & 0xFF, b = (shade >> 16) & 0xFF;
     if (r != g || g != b) c.problems.push_back(slot + " shade is not a grey");
     if (p.m_strFace[s].empty()) c.problems.push_back(slot + " has no face");
-    if (p.m_strText[s].size() > 249)
-      c.problems.push_back(slot + " text of " + std::to_string(p.m_strText[s].size()) + " bytes");
+    if (p.m_slots[s].m_strText.size() > 249)
+      c.problems.push_back(slot + " text of " + std::to_string(p.m_slots[s].m_strText.size()) + " bytes");
   }
 }
 

@@ -11,6 +11,13 @@
 
 namespace {
 
+// The preview's five use checks.
+std::array<int, 5> UseChecks(const CPreviewCtrl& preview) {
+  std::array<int, 5> use{};
+  for (int slot = 0; slot < 5; ++slot) use[slot] = preview.m_slots[slot].m_bUse;
+  return use;
+}
+
 constexpr int kFrameAndPaper[] = {ids::kBorderNone, ids::kBorderBox, ids::kBorderFrame,
                                   ids::kPaper};
 constexpr int kLines[] = {ids::kLineSolid, ids::kLineDotted};
@@ -123,7 +130,7 @@ TEST_F(LayoutPageTest, InitialisationHandsEveryLayoutValueToThePreview) {
   EXPECT_EQ(Preview().m_bBinding, 1);
   EXPECT_EQ(Preview().m_nBindingMargin, 8);
   EXPECT_EQ(Preview().m_nBindingEdge, 1);
-  EXPECT_EQ(Preview().m_bUse, (CPreviewCtrl::SlotArray<std::int32_t>{1, 0, 1, 0, 1}));
+  EXPECT_EQ(UseChecks(Preview()), (std::array<int, 5>{1, 0, 1, 0, 1}));
   EXPECT_EQ(Checked(ids::kBorderFrame), 1);
   EXPECT_EQ(Checked(ids::kLineDotted), 1);
   EXPECT_EQ(Checked(ids::kShortEdge), 1);
@@ -276,13 +283,13 @@ TEST_F(LayoutPageTest, EachUseCheckFlipsItsOwnSlotOnly) {
   const int wm3 = ids::kUseWatermark1 + 2;
   Click(wm3);
   EXPECT_EQ(Page().m_layout.WMCHK[2], 1);
-  EXPECT_EQ(Preview().m_bUse, (CPreviewCtrl::SlotArray<std::int32_t>{0, 0, 1, 0, 0}));
+  EXPECT_EQ(UseChecks(Preview()), (std::array<int, 5>{0, 0, 1, 0, 0}));
   Click(wm3);
   EXPECT_EQ(Page().m_layout.WMCHK[2], 0);
-  EXPECT_EQ(Preview().m_bUse, (CPreviewCtrl::SlotArray<std::int32_t>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(UseChecks(Preview()), (std::array<int, 5>{0, 0, 0, 0, 0}));
 
   for (int k = 1; k <= 5; ++k) Click(ids::kUseWatermark1 + k - 1);
-  EXPECT_EQ(Preview().m_bUse, (CPreviewCtrl::SlotArray<std::int32_t>{1, 1, 1, 1, 1}));
+  EXPECT_EQ(UseChecks(Preview()), (std::array<int, 5>{1, 1, 1, 1, 1}));
   for (int k = 1; k <= 5; ++k) EXPECT_EQ(Checked(ids::kUseWatermark1 + k - 1), 1) << k;
 }
 
@@ -399,7 +406,7 @@ TEST_F(LayoutPageTest, HandEditedValuesOutsideTheirRangesShowAsAbsentKeys) {
   EXPECT_EQ(Preview().m_bBinding, 0);
   EXPECT_EQ(Preview().m_nBindingMargin, -4);
   EXPECT_EQ(Preview().m_nBindingEdge, 0);
-  EXPECT_EQ(Preview().m_bUse, (CPreviewCtrl::SlotArray<std::int32_t>{0, 0, 0, 1, 0}));
+  EXPECT_EQ(UseChecks(Preview()), (std::array<int, 5>{0, 0, 0, 1, 0}));
 
   // What the page showed is what gets written back.
   Preview().SaveLayout();

@@ -49,9 +49,9 @@ TEST(PagesPerSheetItem, LeadingNumberIgnoresTrailingBlanks) {
 
 TEST(PagesPerSheetSequence, PositionsMapToPagesAndNothingOutside) {
   const int expected[] = {1, 2, 4, 6, 8, 9, 16, 32};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(layout::PagesForPageCount(i), expected[i]) << i;
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(model::PagesForPageCount(i), expected[i]) << i;
   for (int outside : {-1, 8, 18, 1 << 30, -(1 << 30)})
-    EXPECT_EQ(layout::PagesForPageCount(outside), 0) << outside;
+    EXPECT_EQ(model::PagesForPageCount(outside), 0) << outside;
 }
 
 TEST(HandEditedLayout, InRangeValuesAreKept) {

@@ -33,10 +33,10 @@ TEST_F(PreviewCtrlTest, StartsWithTheDocumentedDefaults) {
   for (int i = 0; i < preview::kSlots; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(ctrl.m_strFace[i], kBatangche);
-    EXPECT_EQ(ctrl.m_nFontSize[i], 100);
+    EXPECT_EQ(ctrl.m_slots[i].m_values.size, 100);
     EXPECT_EQ(ctrl.m_bLoaded[i], 0);
     EXPECT_EQ(ctrl.m_crShade[i], 0u);
-    EXPECT_TRUE(ctrl.m_strText[i].empty());
+    EXPECT_TRUE(ctrl.m_slots[i].m_strText.empty());
   }
   EXPECT_EQ(repaints, 0);
 }
@@ -91,36 +91,36 @@ const RepaintCase kRepaintCases[] = {
      [](const C& p) { return p.m_nBindingMargin == -4; }},
     {"Edge", [](C& p) { p.SetBindingEdge(5); }, 1,
      [](const C& p) { return p.m_nBindingEdge == 5; }},
-    {"Use", [](C& p) { p.SetWatermarkUse(1, 4); }, 1, [](const C& p) { return p.m_bUse[4] == 1; }},
+    {"Use", [](C& p) { p.SetWatermarkUse(1, 4); }, 1, [](const C& p) { return p.m_slots[4].m_bUse == 1; }},
     {"ActiveTab", [](C& p) { p.SetActiveTab(3); }, 0,
      [](const C& p) { return p.m_nActiveTab == 3; }},
     {"ShowAll", [](C& p) { p.SetShowAllWatermarks(1, 2); }, 1,
      [](const C& p) { return p.m_bShowAll[2] == 1; }},
     {"Text", [](C& p) { p.SetWatermarkText("\xB4\xEB\xBF\xDC\xBA\xF1", 1); }, 1,
-     [](const C& p) { return p.m_strText[1] == "\xB4\xEB\xBF\xDC\xBA\xF1"; }},
+     [](const C& p) { return p.m_slots[1].m_strText == "\xB4\xEB\xBF\xDC\xBA\xF1"; }},
     {"Angle", [](C& p) { p.SetWatermarkAngle(-90, 3); }, 1,
-     [](const C& p) { return p.m_nAngle[3] == -90; }},
+     [](const C& p) { return p.m_slots[3].m_values.angle == -90; }},
     {"Position", [](C& p) { p.SetWatermarkPosition(-150, 150, 0); }, 1,
-     [](const C& p) { return p.m_nX[0] == -150 && p.m_nY[0] == 150; }},
+     [](const C& p) { return p.m_slots[0].m_values.x == -150 && p.m_slots[0].m_values.y == 150; }},
     {"FontSize", [](C& p) { p.SetWatermarkFontSize(600, 2); }, 1,
-     [](const C& p) { return p.m_nFontSize[2] == 600; }},
+     [](const C& p) { return p.m_slots[2].m_values.size == 600; }},
     {"Font", [](C& p) { p.SetWatermarkFont(24, 1); }, 1,
-     [](const C& p) { return p.m_nFontId[1] == 154 && p.m_strFace[1] == kGulimche; }},
+     [](const C& p) { return p.PrinterFont(1) == 154 && p.m_strFace[1] == kGulimche; }},
     {"Shade", [](C& p) { p.SetWatermarkShade(preview::Rgb(1, 2, 3), 4); }, 1,
      [](const C& p) { return p.m_crShade[4] == 0x030201u; }},
     {"ShadeLevel", [](C& p) { p.SetWatermarkShadeLevel(70, 0); }, 0,
-     [](const C& p) { return p.m_nShadeLevel[0] == 70; }},
+     [](const C& p) { return p.m_slots[0].m_values.shade == 70; }},
     {"Outline", [](C& p) { p.SetWatermarkOutline(1, 3); }, 1,
-     [](const C& p) { return p.m_bOutline[3] == 1; }},
+     [](const C& p) { return p.m_slots[3].m_values.outline == 1; }},
     {"Selection", [](C& p) { p.SetWatermarkSelection(12, 2); }, 1,
-     [](const C& p) { return p.m_nSelection[2] == 12; }},
+     [](const C& p) { return p.m_slots[2].m_nSelection == 12; }},
     {"GetSelection", [](C& p) { (void)p.GetWatermarkSelection(2); }, 0,
      [](const C&) { return true; }},
     {"Refresh", [](C& p) { p.Refresh(); }, 1, [](const C&) { return true; }},
     // A slot outside 0..4 would write past the arrays: dropped, nothing repainted.
     {"SlotPastEnd", [](C& p) { p.SetWatermarkText("x", 5); }, 0, [](const C&) { return true; }},
     {"SlotNegative", [](C& p) { p.SetWatermarkUse(1, -1); }, 0,
-     [](const C& p) { return p.m_bUse == preview::SlotArray<std::int32_t>{}; }},
+     [](const C& p) { return p.m_slots == preview::SlotArray<model::SlotValues>{}; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Operations, RepaintTable, ::testing::ValuesIn(kRepaintCases),
@@ -244,7 +244,7 @@ TEST_F(PreviewCtrlTest, SetWatermarkFontCopiesTheTableRow) {
   for (const FontCase& c : cases) {
     SCOPED_TRACE(c.row);
     ctrl.SetWatermarkFont(static_cast<std::int16_t>(c.row), c.slot);
-    EXPECT_EQ(ctrl.m_nFontId[c.slot], c.printerFont);
+    EXPECT_EQ(ctrl.PrinterFont(c.slot), c.printerFont);
     EXPECT_EQ(ctrl.m_strFace[c.slot], c.face);
     EXPECT_EQ(ctrl.m_bBold[c.slot], c.bold);
     EXPECT_EQ(ctrl.m_bItalic[c.slot], c.italic);
@@ -285,7 +285,7 @@ TEST(PageCountIndexTest, PositionInTheSequenceElseZero) {
   const std::pair<int, int> cases[] = {{1, 0},  {2, 1},  {4, 2},  {6, 3}, {8, 4}, {9, 5},
                                        {16, 6}, {32, 7}, {18, 0}, {0, 0}, {3, 0}, {-1, 0}};
   for (const auto& [pages, index] : cases)
-    EXPECT_EQ(preview::PageCountIndex(pages), index) << pages;
+    EXPECT_EQ(model::PageCountIndex(pages), index) << pages;
 }
 
 }  // namespace

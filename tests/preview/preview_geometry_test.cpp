@@ -272,7 +272,7 @@ TEST_P(TabTable, SlotsInDrawingOrder) {
   const TabCase& c = GetParam();
   CPreviewCtrl p;
   p.m_bLoaded = c.loaded;
-  p.m_bUse = c.use;
+  for (int i = 0; i < kSlots; ++i) p.m_slots[i].m_bUse = c.use[i];
   p.m_bShowAll = c.showAll;
   p.SetActiveTab(c.tab);
   std::array<int, kSlots> out{};

@@ -20,9 +20,9 @@ TEST(ResetStream, IsTheFixed26Bytes) {
 
 TEST(PagesPerSheet, MapsTheIndexThroughTheSequence) {
   const int expected[] = {1, 2, 4, 6, 8, 9, 16, 32};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(PagesPerSheet(i), expected[i]) << i;
-  EXPECT_EQ(PagesPerSheet(-1), 0);
-  EXPECT_EQ(PagesPerSheet(8), 0);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(model::PagesForPageCount(i), expected[i]) << i;
+  EXPECT_EQ(model::PagesForPageCount(-1), 0);
+  EXPECT_EQ(model::PagesForPageCount(8), 0);
 }
 
 struct LayoutCase {
@@ -71,10 +71,10 @@ TEST(WatermarkCommand, WorkedExampleByteForByte) {
 
 TEST(WatermarkCommand, NegativeValuesHaveAMinusSign) {
   SlotValues wm = Watermark("AB");
-  wm.m_nAngle = -30;
-  wm.m_nX = -150;
-  wm.m_nY = -1;
-  wm.m_bOutline = 1;
+  wm.m_values.angle = -30;
+  wm.m_values.x = -150;
+  wm.m_values.y = -1;
+  wm.m_values.outline = 1;
   EXPECT_EQ(WatermarkCommand(4, 0, wm), kEsc + "+4;5;0;20;100;-30;30;1;-150;-1;2KAB");
 }
 

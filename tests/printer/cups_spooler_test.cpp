@@ -98,7 +98,7 @@ TEST_F(CupsQueues, SetWithAllSlotsNoneSendsTwoDocuments) {
 
 TEST_F(CupsQueues, NegativeAngleAndLongHangulText) {
   SetInputs in = WorkedExample();
-  in.watermarks[0].m_nAngle = -30;
+  in.watermarks[0].m_values.angle = -30;
   std::string ten;
   for (int i = 0; i < 10; ++i) ten += "\xc7\xd1";  // 한
   in.watermarks[3] = Watermark(ten);

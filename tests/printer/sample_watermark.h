@@ -16,10 +16,10 @@ inline SlotValues Watermark(std::string text) {
   SlotValues wm;
   wm.m_nSelection = 1;
   wm.m_strText = std::move(text);
-  wm.m_nFontId = 20;
-  wm.m_nFontSize = 100;
-  wm.m_nAngle = 45;
-  wm.m_nShadeLevel = 30;
+  wm.m_values.font = 0;  // font table row 0: printer font 20
+  wm.m_values.size = 100;
+  wm.m_values.angle = 45;
+  wm.m_values.shade = 30;
   wm.m_bUse = 1;
   return wm;
 }

@@ -168,8 +168,8 @@ TEST_F(ScreenshotTest, AWatermarkShownOnTheLayoutTab) {
   Run([](CWizardDlg& d) {
     EXPECT_EQ(GreyPixels(Grab(d, nullptr)), 0);  // loaded but not in use
     Click(d, ids::kUseWatermark1);
-    ASSERT_EQ(d.m_preview.m_bUse[0], 1);
-    ASSERT_EQ(d.m_preview.m_nAngle[0], 45);
+    ASSERT_EQ(d.m_preview.m_slots[0].m_bUse, 1);
+    ASSERT_EQ(d.m_preview.m_slots[0].m_values.angle, 45);
     const Shot s = Grab(d, "watermark");
     EXPECT_GT(GreyPixels(s), 200);  // the shaded text
   });

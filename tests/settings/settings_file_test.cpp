@@ -42,13 +42,13 @@ WatermarkSettings Entry(std::string name, int angle, int x, int y, int font, int
                         int outline) {
   WatermarkSettings w;
   w.MSG = std::move(name);
-  w.ANGLE = static_cast<std::int16_t>(angle);
-  w.XRELPOS = static_cast<std::int16_t>(x);
-  w.YRELPOS = static_cast<std::int16_t>(y);
-  w.FONT = static_cast<std::int16_t>(font);
-  w.FNTSZ = static_cast<std::int16_t>(size);
-  w.FNTSHD = static_cast<std::int16_t>(shade);
-  w.OUTLINE = static_cast<std::int16_t>(outline);
+  w.values.angle = static_cast<std::int16_t>(angle);
+  w.values.x = static_cast<std::int16_t>(x);
+  w.values.y = static_cast<std::int16_t>(y);
+  w.values.font = static_cast<std::int16_t>(font);
+  w.values.size = static_cast<std::int16_t>(size);
+  w.values.shade = static_cast<std::int16_t>(shade);
+  w.values.outline = static_cast<std::int16_t>(outline);
   return w;
 }
 
@@ -57,7 +57,7 @@ TEST(SettingsRecords, DefaultsAndTheTwoSetsOfWatermarkValues) {
   EXPECT_EQ(l.PAGECOUNT, 0);
   EXPECT_EQ(l.BINDSIZE, 0);
   for (int c : l.WMCHK) EXPECT_EQ(c, 0);
-  static_assert(sizeof(l.BINDSIZE) == 2 && sizeof(WatermarkSettings::ANGLE) == 2);
+  static_assert(sizeof(l.BINDSIZE) == 2 && sizeof(WatermarkSettings{}.values.angle) == 2);
   static_assert(std::tuple_size_v<decltype(l.WMCHK)> == 5);
 
   EXPECT_EQ(WatermarkSettings{}, Entry("", 0, 0, 0, 0, 100, 30, 0));  // absent keys
@@ -121,9 +121,9 @@ TEST_F(SettingsFileTest, SixteenBitFieldsKeepTheLow16Bits) {
   EXPECT_EQ(settings::ReadLayoutSettings(ini).BINDSIZE, 4464);
   const auto lib = ReadLibrary(ini);
   ASSERT_EQ(lib.size(), 1u);
-  EXPECT_EQ(lib[0].ANGLE, 32767);
-  EXPECT_EQ(lib[0].FNTSZ, 0);
-  EXPECT_EQ(lib[0].FNTSHD, -32768);
+  EXPECT_EQ(lib[0].values.angle, 32767);
+  EXPECT_EQ(lib[0].values.size, 0);
+  EXPECT_EQ(lib[0].values.shade, -32768);
 }
 
 // Files from other machines and editors: CR line ends, a stray CR amid LF
@@ -152,11 +152,11 @@ TEST_F(SettingsFileTest, NegativeValuesComeBackNegative) {
   EXPECT_EQ(lib[0], Entry("A", -45, -150, -1, 0, 100, 30, 0));
   const TabSettings tab = settings::ReadTabSettings(ini, 2);
   EXPECT_EQ(tab.LIST, 1);
-  EXPECT_EQ(tab.entry.ANGLE, -90);
-  EXPECT_EQ(tab.entry.XRELPOS, -150);
-  EXPECT_EQ(tab.entry.YRELPOS, -150);
-  EXPECT_EQ(tab.entry.FNTSZ, 100);  // absent: the library defaults
-  EXPECT_EQ(tab.entry.FNTSHD, 30);
+  EXPECT_EQ(tab.entry.values.angle, -90);
+  EXPECT_EQ(tab.entry.values.x, -150);
+  EXPECT_EQ(tab.entry.values.y, -150);
+  EXPECT_EQ(tab.entry.values.size, 100);  // absent: the library defaults
+  EXPECT_EQ(tab.entry.values.shade, 30);
 }
 
 TEST_F(SettingsFileTest, AGapIsSkippedAndTheNextWriteClosesIt) {
@@ -313,21 +313,21 @@ TEST_F(SettingsFileTest, ReadLibraryGivesWhatKeyByKeyReadsGiveOnAnOddFile) {
 
 TEST_F(SettingsFileTest, ReadLibrarySeesEveryWriteAndEveryChangeOnDisk) {
   WriteLibrary(ini, {settings::NewLibraryEntry("A")});
-  EXPECT_EQ(ReadLibrary(ini)[0].FNTSZ, 60);
+  EXPECT_EQ(ReadLibrary(ini)[0].values.size, 60);
   settings::WriteProfileString("WM1", "FNTSZ", "61", ini);
-  EXPECT_EQ(ReadLibrary(ini)[0].FNTSZ, 61);
+  EXPECT_EQ(ReadLibrary(ini)[0].values.size, 61);
   {
     settings::ProfileGroup group(ini);
     settings::WriteProfileString("WM1", "FNTSZ", "62", ini);
-    EXPECT_EQ(ReadLibrary(ini)[0].FNTSZ, 62);
+    EXPECT_EQ(ReadLibrary(ini)[0].values.size, 62);
   }
   std::string text = ReadBytes(ini);
   text.replace(text.find("FNTSZ=62"), 8, "FNTSZ=63");
   WriteBytes(ini + ".new", text);
   ASSERT_EQ(std::rename((ini + ".new").c_str(), ini.c_str()), 0);
-  EXPECT_EQ(ReadLibrary(ini)[0].FNTSZ, 63);
+  EXPECT_EQ(ReadLibrary(ini)[0].values.size, 63);
   EXPECT_EQ(ReadLibrary(dir.File("other")), std::vector<WatermarkSettings>{});
-  EXPECT_EQ(ReadLibrary(ini)[0].FNTSZ, 63);
+  EXPECT_EQ(ReadLibrary(ini)[0].values.size, 63);
 }
 
 }  // namespace

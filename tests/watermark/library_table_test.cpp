@@ -25,10 +25,10 @@ class VectorNames : public watermark::LibraryNames {
   std::vector<std::string> names;
 };
 
-constexpr WatermarkEntry kA{10, 1, 2, 3, 40, 50, 1};
-constexpr WatermarkEntry kB{-20, -5, 6, 7, 80, 90, 0};
+constexpr model::WatermarkValues kA{10, 1, 2, 3, 40, 50, 1};
+constexpr model::WatermarkValues kB{-20, -5, 6, 7, 80, 90, 0};
 
-std::string Values(const WatermarkEntry& e) {
+std::string Values(const model::WatermarkValues& e) {
   return "ANGLE=" + std::to_string(e.angle) + "\r\nXRELPOS=" + std::to_string(e.x) +
          "\r\nYRELPOS=" + std::to_string(e.y) + "\r\nFONT=" + std::to_string(e.font) +
          "\r\nFNTSZ=" + std::to_string(e.size) + "\r\nFNTSHD=" + std::to_string(e.shade) +
@@ -47,9 +47,9 @@ TEST(LibraryTableFill, GapDoesNotEndTheLibraryAndValuesFollowTheirName) {
   EXPECT_EQ(rows[1], kA);
   EXPECT_EQ(rows[2], kB);
   // C's values come from WM4; its absent keys take the library defaults.
-  EXPECT_EQ(rows[3], (WatermarkEntry{33, 0, 0, 0, 100, 30, 0}));
+  EXPECT_EQ(rows[3], (model::WatermarkValues{33, 0, 0, 0, 100, 30, 0}));
   EXPECT_EQ(rows[4], kB);
-  EXPECT_EQ(rows[0], WatermarkEntry{});
+  EXPECT_EQ(rows[0], model::WatermarkValues{});
 }
 
 TEST(LibraryTableFill, NoFileOrNoSectionsGivesNoneAlone) {
@@ -73,7 +73,7 @@ TEST(LibraryTableOverlay, TabValuesReplaceOnlyTheChosenRow) {
   const watermark::TabChoice c = watermark::LayTabOver(ini.path(), 2, names.Count() - 1, page2);
   EXPECT_EQ(c.list, 2);
   EXPECT_EQ(c.firstPageOnly, 1);
-  EXPECT_EQ(page2[2], (WatermarkEntry{45, 0, 0, 0, 100, 30, 0}));  // TAB defaults, not WM2's
+  EXPECT_EQ(page2[2], (model::WatermarkValues{45, 0, 0, 0, 100, 30, 0}));  // TAB defaults, not WM2's
   EXPECT_EQ(page2[1], kA);
   EXPECT_EQ(names.NameAt(2), "B");  // the name comes from the library, not TAB2's MSG
 
@@ -122,7 +122,7 @@ TEST(LibraryTableRemove, RowsBehindMoveDownAndOutsidePositionsDoNothing) {
     EXPECT_EQ(same, rows) << position;
   }
   WatermarkTable full{};
-  for (int i = 0; i < watermark::kLibraryPositions; ++i) full[i].x = std::int16_t(i);
+  for (int i = 0; i < model::kLibraryPositions; ++i) full[i].x = std::int16_t(i);
   watermark::RemoveEntryRows(full, 400, 1);  // a count past the table stays inside it
   EXPECT_EQ(full[253].x, 254);
   EXPECT_EQ(full[254].x, 254);
@@ -238,7 +238,7 @@ TEST(LibraryTableIndexes, FontAndShadeValuesAreHeldInsideTheirTables) {
   EXPECT_EQ(watermark::ShadeColourIndexForIndex(3), 3);
   EXPECT_EQ(watermark::ShadeColourIndexForIndex(-1), 0);
   EXPECT_EQ(watermark::ShadeColourIndexForIndex(11), 10);
-  EXPECT_EQ(watermark::NewEntryRow(), (WatermarkEntry{0, 0, 0, 0, 60, 60, 0}));
+  EXPECT_EQ(watermark::NewEntryRow(), (model::WatermarkValues{0, 0, 0, 0, 60, 60, 0}));
 }
 
 }  // namespace

@@ -229,7 +229,7 @@ TEST_F(WatermarkListDlgTest, RenamedEntriesReachTheSlotsThatUseThemAtExit) {
     SetUp();
     // Tab 1 uses B, tab 3 C, tab 4 A; X is used by none.
     Start(Library({"X", "A", "B", "C"}) + Tab(1, 3) + Tab(3, 4) + Tab(4, 2));
-    ASSERT_EQ(m_preview.m_strText[0], "B");
+    ASSERT_EQ(m_preview.m_slots[0].m_strText, "B");
     Run([&](CWatermarkListDlg& d) {
       Select(d, 1);
       Click(d, id::kDelete);  // X: A, B and C move up a row
@@ -245,7 +245,7 @@ TEST_F(WatermarkListDlgTest, RenamedEntriesReachTheSlotsThatUseThemAtExit) {
         PressKey(&d, Qt::Key_Escape);
       }
     });
-    for (int s = 0; s < 5; ++s) EXPECT_EQ(m_preview.m_strText[s], c.texts[s]) << "slot " << s;
+    for (int s = 0; s < 5; ++s) EXPECT_EQ(m_preview.m_slots[s].m_strText, c.texts[s]) << "slot " << s;
   }
 }
 
@@ -345,9 +345,9 @@ TEST_F(WatermarkListDlgTest, DeletingAnEntryUsedOnTabsTwoAndFourAsksOnce) {
     m_ini.Write(file);
     Start(file);
     dlg::TestSeam::Reset();
-    ASSERT_EQ(m_preview.m_strText[1], "B");
-    ASSERT_EQ(m_preview.m_nAngle[1], 30);
-    const std::string textOfSlot5 = m_preview.m_strText[4];
+    ASSERT_EQ(m_preview.m_slots[1].m_strText, "B");
+    ASSERT_EQ(m_preview.m_slots[1].m_values.angle, 30);
+    const std::string textOfSlot5 = m_preview.m_slots[4].m_strText;
     std::array<watermark::WatermarkTable, 5> tables;
     for (int k = 1; k <= 5; ++k) tables[k - 1] = Page(k).m_entries;
     dlg::TestSeam::QueueMessageBoxAnswer(c.answer);
@@ -367,11 +367,11 @@ TEST_F(WatermarkListDlgTest, DeletingAnEntryUsedOnTabsTwoAndFourAsksOnce) {
     EXPECT_GT(m_repaints, repaintsBefore) << "repainted for either answer";
     EXPECT_EQ(seen.rows, c.rows);
     EXPECT_EQ(Selections(), c.selections);
-    EXPECT_EQ(m_preview.m_strText[4], textOfSlot5);
+    EXPECT_EQ(m_preview.m_slots[4].m_strText, textOfSlot5);
     if (c.answer == dlg::IDYES) {
       for (int slot : {1, 3}) {
-        EXPECT_EQ(m_preview.m_strText[slot], "") << slot;
-        EXPECT_EQ(m_preview.m_nAngle[slot], 0) << slot;
+        EXPECT_EQ(m_preview.m_slots[slot].m_strText, "") << slot;
+        EXPECT_EQ(m_preview.m_slots[slot].m_values.angle, 0) << slot;
         EXPECT_EQ(m_preview.m_crShade[slot], Page(2).m_fontDlg.m_shadeCombo.m_colors[0]) << slot;
       }
       for (int k = 1; k <= 5; ++k)
@@ -379,8 +379,8 @@ TEST_F(WatermarkListDlgTest, DeletingAnEntryUsedOnTabsTwoAndFourAsksOnce) {
       EXPECT_EQ(seen.selected, 0);
       EXPECT_FALSE(seen.deleteEnabled);
     } else {
-      EXPECT_EQ(m_preview.m_strText[1], "B");
-      EXPECT_EQ(m_preview.m_nAngle[1], 30);
+      EXPECT_EQ(m_preview.m_slots[1].m_strText, "B");
+      EXPECT_EQ(m_preview.m_slots[1].m_values.angle, 30);
       for (int k = 1; k <= 5; ++k) EXPECT_EQ(Page(k).m_entries, tables[k - 1]) << k;
       EXPECT_EQ(seen.selected, 2);
       EXPECT_TRUE(seen.deleteEnabled);
@@ -459,11 +459,8 @@ TEST_F(WatermarkListDlgTest, EscapeOrCloseBoxAfterNewOrDeleteLeavesEverythingAsI
     EXPECT_EQ(Run(action, dlg::IDOK), dlg::IDCANCEL);
     EXPECT_EQ(m_ini.Bytes(), bytes) << "nothing written";
     EXPECT_EQ(Selections(), (std::array<int, 5>{0, 2, 3, 2, 0}));
-    EXPECT_EQ(m_preview.m_strText, preview.m_strText);
-    EXPECT_EQ(m_preview.m_nAngle, preview.m_nAngle);
-    EXPECT_EQ(m_preview.m_nFontSize, preview.m_nFontSize);
+    EXPECT_EQ(m_preview.m_slots, preview.m_slots);
     EXPECT_EQ(m_preview.m_crShade, preview.m_crShade);
-    EXPECT_EQ(m_preview.m_nShadeLevel, preview.m_nShadeLevel);
     for (int k = 1; k <= 5; ++k) {
       EXPECT_EQ(Page(k).m_entries, tables[k - 1]) << k;
       EXPECT_EQ(PageRows(k), (std::vector<std::string>{"<None>", "A", "B", "C"})) << k;
@@ -526,7 +523,7 @@ TEST_F(WatermarkListDlgTest, UsedEntryEmptiedAtExitAsksFirstAndNoStaysInTheDialo
   EXPECT_EQ(dlg::TestSeam::Messages().size(), 1u);
   ExpectLibraryInFile({"A", "C"});
   EXPECT_EQ(Selections(), (std::array<int, 5>{0, 0, 0, 0, 2}));
-  EXPECT_EQ(m_preview.m_strText[1], "");
+  EXPECT_EQ(m_preview.m_slots[1].m_strText, "");
 }
 
 TEST_F(WatermarkListDlgTest, NeverNamedNewEntryIsDroppedAndANewEntryKeepsItsValuesAfterADelete) {

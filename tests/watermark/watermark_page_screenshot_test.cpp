@@ -46,7 +46,7 @@ TEST(WatermarkTabScreenshot, RotatedHangulWatermarkBesideTheTab) {
   page.show();
   window.show();
   ASSERT_EQ(page.GetListBox(res::wmpage::kList)->GetCurSel(), 2);
-  ASSERT_EQ(preview.m_nAngle[0], 35);
+  ASSERT_EQ(preview.m_slots[0].m_values.angle, 35);
 
   const QImage shot = window.grab().toImage();
   const QString dir = qEnvironmentVariable("VARNEL_SCREENSHOT_DIR");

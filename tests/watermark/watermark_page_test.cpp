@@ -92,7 +92,7 @@ TEST_F(WatermarkPageTest, StartWithTab1List2ShowsEntryTwoOnceTheTabIsShown) {
   EXPECT_EQ(page.GetListBox(kList)->GetCurSel(), 0);
   EXPECT_EQ(page.GetListBox(kList)->GetCount(), 4);
   EXPECT_EQ(m_preview.GetWatermarkSelection(0), 2);
-  EXPECT_EQ(m_preview.m_strText[0], "");
+  EXPECT_EQ(m_preview.m_slots[0].m_strText, "");
   EXPECT_FALSE(page.GetDlgItem(kFont)->isEnabled());
 
   Show(page);
@@ -113,16 +113,16 @@ TEST_F(WatermarkPageTest, StartWithTab1List2ShowsEntryTwoOnceTheTabIsShown) {
   EXPECT_EQ(m_preview.m_bBinding, 0);
   EXPECT_EQ(m_preview.m_nSavedPagesPerSheet, 8);  // temporary values only
   EXPECT_EQ(m_preview.m_bSavedBinding, 1);
-  EXPECT_EQ(m_preview.m_strText[0], "B");
-  EXPECT_EQ(m_preview.m_nAngle[0], 25);
-  EXPECT_EQ(m_preview.m_nX[0], 20);
-  EXPECT_EQ(m_preview.m_nY[0], -10);
-  EXPECT_EQ(m_preview.m_nFontId[0], 120);  // font row 13
+  EXPECT_EQ(m_preview.m_slots[0].m_strText, "B");
+  EXPECT_EQ(m_preview.m_slots[0].m_values.angle, 25);
+  EXPECT_EQ(m_preview.m_slots[0].m_values.x, 20);
+  EXPECT_EQ(m_preview.m_slots[0].m_values.y, -10);
+  EXPECT_EQ(m_preview.PrinterFont(0), 120);  // font row 13
   EXPECT_EQ(m_preview.m_bItalic[0], 1);
-  EXPECT_EQ(m_preview.m_nFontSize[0], 120);
-  EXPECT_EQ(m_preview.m_nShadeLevel[0], 70);
+  EXPECT_EQ(m_preview.m_slots[0].m_values.size, 120);
+  EXPECT_EQ(m_preview.m_slots[0].m_values.shade, 70);
   EXPECT_EQ(m_preview.m_crShade[0], page.m_fontDlg.m_shadeCombo.m_colors[7]);
-  EXPECT_EQ(m_preview.m_bOutline[0], 1);
+  EXPECT_EQ(m_preview.m_slots[0].m_values.outline, 1);
   // The font dialog will open on the entry's values.
   EXPECT_EQ(page.m_fontDlg.m_nFontIndex, 13);
   EXPECT_EQ(page.m_fontDlg.m_nShadeIndex, 7);
@@ -147,7 +147,7 @@ TEST_F(WatermarkPageTest, ChoosingNoneClearsTheTabAndLeavesTheSliderWhereItWas) 
   m_ini.Write(ThreeEntries() + Section("TAB3", "LIST=2\r\nANGLE=30\r\nXRELPOS=20\r\nYRELPOS=-10"));
   CWatermarkPage& page = MakePage(3);
   Show(page);
-  ASSERT_EQ(m_preview.m_strText[2], "B");
+  ASSERT_EQ(m_preview.m_slots[2].m_strText, "B");
   Choose(page, 0);
   EXPECT_EQ(Text(page, kText), "");
   EXPECT_EQ(Text(page, kAngle), "0");
@@ -160,7 +160,7 @@ TEST_F(WatermarkPageTest, ChoosingNoneClearsTheTabAndLeavesTheSliderWhereItWas) 
   EXPECT_TRUE(page.GetDlgItem(kFirstPageOnly)->isEnabled());
   EXPECT_EQ(page.GetTrackbar(kAngleSlider)->GetPos(), 30);
   EXPECT_EQ(m_preview.GetWatermarkSelection(2), 0);
-  EXPECT_EQ(m_preview.m_strText[2], "");
+  EXPECT_EQ(m_preview.m_slots[2].m_strText, "");
 }
 
 // The angle field: what is typed, what the field, slider, row and preview show.
@@ -188,12 +188,12 @@ TEST_F(WatermarkPageTest, AngleFieldFiltersTypedText) {
     CWatermarkPage& page = MakePage(1);
     Show(page);
     Choose(page, 2);
-    ASSERT_EQ(m_preview.m_nAngle[0], 30);
+    ASSERT_EQ(m_preview.m_slots[0].m_values.angle, 30);
     for (const char* t : c.typed) page.GetEdit(kAngle)->setText(QString::fromLatin1(t));
     EXPECT_EQ(Text(page, kAngle), c.field);
     EXPECT_EQ(page.GetTrackbar(kAngleSlider)->GetPos(), c.angle);
     EXPECT_EQ(page.m_entries[2].angle, c.angle);
-    EXPECT_EQ(m_preview.m_nAngle[0], c.angle);
+    EXPECT_EQ(m_preview.m_slots[0].m_values.angle, c.angle);
     EXPECT_EQ(AllSelected(page, kAngle), c.selected);
     EXPECT_TRUE(dlg::TestSeam::Messages().empty());
   }
@@ -208,13 +208,13 @@ TEST_F(WatermarkPageTest, SliderMovesWriteTheAngleEverywhere) {
   slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
   EXPECT_EQ(Text(page, kAngle), "20");
   slider->triggerAction(QAbstractSlider::SliderSingleStepSub);
-  EXPECT_EQ(m_preview.m_nAngle[0], 19);
+  EXPECT_EQ(m_preview.m_slots[0].m_values.angle, 19);
   EXPECT_EQ(page.m_entries[1].angle, 19);
   // A row angle outside -90..90 comes back clamped by the slider.
   page.m_entries[3].angle = 120;
   Choose(page, 3);
   EXPECT_EQ(page.m_entries[3].angle, 90);
-  EXPECT_EQ(m_preview.m_nAngle[0], 90);
+  EXPECT_EQ(m_preview.m_slots[0].m_values.angle, 90);
 }
 
 TEST_F(WatermarkPageTest, XFieldCases) {
@@ -226,16 +226,16 @@ TEST_F(WatermarkPageTest, XFieldCases) {
   EXPECT_EQ(Text(page, kXPos), "0");
   EXPECT_TRUE(AllSelected(page, kXPos));
   EXPECT_EQ(page.m_entries[2].x, 20);  // kept until a number is typed
-  EXPECT_EQ(m_preview.m_nX[0], 20);
+  EXPECT_EQ(m_preview.m_slots[0].m_values.x, 20);
 
   page.GetEdit(kXPos)->setText("151");
   EXPECT_EQ(Text(page, kXPos), "0");  // the last accepted value
   page.GetEdit(kXPos)->setText("-");
-  EXPECT_EQ(m_preview.m_nX[0], 20);
+  EXPECT_EQ(m_preview.m_slots[0].m_values.x, 20);
   Type(page, kXPos, "7");
-  EXPECT_EQ(m_preview.m_nX[0], -7);
+  EXPECT_EQ(m_preview.m_slots[0].m_values.x, -7);
   EXPECT_EQ(page.m_entries[2].x, -7);
-  EXPECT_EQ(m_preview.m_nY[0], -10);
+  EXPECT_EQ(m_preview.m_slots[0].m_values.y, -10);
 
   page.GetEdit(kYPos)->setText("149");
   dlg::UpDown* spin = page.GetUpDown(kYSpin);
@@ -244,7 +244,7 @@ TEST_F(WatermarkPageTest, XFieldCases) {
   spin->Step(+1);
   EXPECT_EQ(Text(page, kYPos), "150");
   EXPECT_EQ(page.m_entries[2].y, 150);
-  EXPECT_EQ(m_preview.m_nY[0], 150);
+  EXPECT_EQ(m_preview.m_slots[0].m_values.y, 150);
   EXPECT_TRUE(dlg::TestSeam::Messages().empty());
 }
 
@@ -254,16 +254,16 @@ TEST_F(WatermarkPageTest, CentreAndRelativeTakeThePositionAwayAndBack) {
   Show(page);
   Choose(page, 2);
   page.GetButton(kCentre)->click();
-  EXPECT_EQ(m_preview.m_nX[3], 0);
-  EXPECT_EQ(m_preview.m_nY[3], 0);
-  EXPECT_EQ(page.m_entries[2], (WatermarkEntry{30, 0, 0, 13, 120, 70, 1}));
+  EXPECT_EQ(m_preview.m_slots[3].m_values.x, 0);
+  EXPECT_EQ(m_preview.m_slots[3].m_values.y, 0);
+  EXPECT_EQ(page.m_entries[2], (model::WatermarkValues{30, 0, 0, 13, 120, 70, 1}));
   EXPECT_EQ(Text(page, kXPos), "20");
   EXPECT_EQ(Text(page, kYPos), "-10");
   EXPECT_FALSE(page.GetDlgItem(kXPos)->isEnabled());
   EXPECT_FALSE(page.GetDlgItem(kYSpin)->isEnabled());
   page.GetButton(kRelative)->click();
-  EXPECT_EQ(m_preview.m_nX[3], 20);
-  EXPECT_EQ(m_preview.m_nY[3], -10);
+  EXPECT_EQ(m_preview.m_slots[3].m_values.x, 20);
+  EXPECT_EQ(m_preview.m_slots[3].m_values.y, -10);
   EXPECT_EQ(page.m_entries[2].x, 20);
   EXPECT_EQ(page.m_entries[2].y, -10);
   EXPECT_TRUE(page.GetDlgItem(kXPos)->isEnabled());
@@ -288,14 +288,14 @@ TEST_F(WatermarkPageTest, FontDialogAtShadeZeroShowsTheTenPercentGrey) {
   });
   page.GetButton(kFont)->click();
   EXPECT_EQ(m_preview.m_crShade[0], colors[1]);
-  EXPECT_EQ(m_preview.m_nShadeLevel[0], 0);
+  EXPECT_EQ(m_preview.m_slots[0].m_values.shade, 0);
   EXPECT_EQ(page.m_entries[1].shade, 0);
   EXPECT_EQ(page.m_entries[1].font, 35);
-  EXPECT_EQ(m_preview.m_nFontId[0], 193);
+  EXPECT_EQ(m_preview.PrinterFont(0), 193);
   EXPECT_EQ(page.m_entries[1].size, 50);  // the entry's size, untouched
 
   // Cancel changes nothing.
-  const WatermarkEntry row = page.m_entries[1];
+  const model::WatermarkValues row = page.m_entries[1];
   dlg::TestSeam::QueueModal(
       [](dlg::Dialog& d) { d.GetComboBox(res::wmfont::kShade)->SetCurSel(9); }, dlg::IDCANCEL);
   page.GetButton(kFont)->click();
@@ -305,7 +305,7 @@ TEST_F(WatermarkPageTest, FontDialogAtShadeZeroShowsTheTenPercentGrey) {
   // An entry read with shade 0 is shown in the 10 % grey as well.
   Choose(page, 3);
   EXPECT_EQ(m_preview.m_crShade[0], colors[1]);
-  EXPECT_EQ(m_preview.m_nShadeLevel[0], 0);
+  EXPECT_EQ(m_preview.m_slots[0].m_values.shade, 0);
 }
 
 TEST_F(WatermarkPageTest, ValuesOutsideTheTablesAreClampedForIndexingAndKeptAsRead) {
@@ -316,13 +316,13 @@ TEST_F(WatermarkPageTest, ValuesOutsideTheTablesAreClampedForIndexingAndKeptAsRe
   Choose(page, 1);
   CPreviewCtrl reference;
   reference.SetWatermarkFont(65, 0);
-  EXPECT_EQ(m_preview.m_nFontId[1], reference.m_nFontId[0]);
+  EXPECT_EQ(m_preview.PrinterFont(1), reference.PrinterFont(0));
   EXPECT_EQ(m_preview.m_crShade[1], page.m_fontDlg.m_shadeCombo.m_colors[10]);
-  EXPECT_EQ(m_preview.m_nShadeLevel[1], 250);
+  EXPECT_EQ(m_preview.m_slots[1].m_values.shade, 250);
   EXPECT_EQ(page.m_fontDlg.m_nFontIndex, 65);
   EXPECT_EQ(page.m_fontDlg.m_nShadeIndex, 10);
   Choose(page, 2);
-  EXPECT_EQ(m_preview.m_nFontId[1], 20);
+  EXPECT_EQ(m_preview.PrinterFont(1), 20);
   EXPECT_EQ(m_preview.m_crShade[1], page.m_fontDlg.m_shadeCombo.m_colors[0]);
   Choose(page, 1);
   page.DestroyWindow();
@@ -422,7 +422,7 @@ TEST_F(WatermarkPageTest, TextChangedFromTheProgramRenamesTheListItemAndThePrevi
   page.GetEdit(kText)->setText("BZ");
   EXPECT_EQ(page.GetListBox(kList)->GetText(2), "BZ");
   EXPECT_EQ(page.GetListBox(kList)->GetCurSel(), 2);
-  EXPECT_EQ(m_preview.m_strText[2], "BZ");
+  EXPECT_EQ(m_preview.m_slots[2].m_strText, "BZ");
 }
 
 TEST_F(WatermarkPageTest, PageOneShowsAnOverlongNameWholeWithoutPrompts) {
@@ -432,7 +432,7 @@ TEST_F(WatermarkPageTest, PageOneShowsAnOverlongNameWholeWithoutPrompts) {
   Show(page);
   EXPECT_EQ(Text(page, kText), longName);
   page.GetButton(kCentre)->click();
-  EXPECT_EQ(m_preview.m_strText[0], longName);
+  EXPECT_EQ(m_preview.m_slots[0].m_strText, longName);
   page.DestroyWindow();
   EXPECT_TRUE(dlg::TestSeam::Messages().empty());
   EXPECT_EQ(m_ini.Str("WM1", "MSG"), longName);
@@ -460,13 +460,13 @@ TEST_F(WatermarkPageTest, ClearWatermarkEmptiesTheSlotInWhite) {
   page.hide();
   m_preview.SetWatermarkSelection(0, 3);
   page.ClearWatermark();
-  EXPECT_EQ(m_preview.m_strText[3], "");
-  EXPECT_EQ(m_preview.m_nAngle[3], 0);
-  EXPECT_EQ(m_preview.m_nX[3], 0);
-  EXPECT_EQ(m_preview.m_nFontId[3], 20);
+  EXPECT_EQ(m_preview.m_slots[3].m_strText, "");
+  EXPECT_EQ(m_preview.m_slots[3].m_values.angle, 0);
+  EXPECT_EQ(m_preview.m_slots[3].m_values.x, 0);
+  EXPECT_EQ(m_preview.PrinterFont(3), 20);
   EXPECT_EQ(m_preview.m_crShade[3], page.m_fontDlg.m_shadeCombo.m_colors[0]);
-  EXPECT_EQ(m_preview.m_nFontSize[3], 0);
-  EXPECT_EQ(m_preview.m_bOutline[3], 0);
+  EXPECT_EQ(m_preview.m_slots[3].m_values.size, 0);
+  EXPECT_EQ(m_preview.m_slots[3].m_values.outline, 0);
   EXPECT_EQ(page.GetListBox(kList)->GetText(2), "B");  // list and rows unchanged
   EXPECT_EQ(page.m_entries[2].x, 20);
   Show(page);

@@ -6,12 +6,8 @@
 #include <string>
 
 #include "printer/command_stream.h"
-#include "settings/settings_records.h"
 
 namespace app {
-
-// The layout values that commands 7 and 8 use, from a LAYOUT record.
-varnel::LayoutValues ToLayoutValues(const settings::LayoutSettings& layout);
 
 // The inputs of Set for the file at `path` (a missing file gives the first
 // run's defaults). Reads only: nothing is written.

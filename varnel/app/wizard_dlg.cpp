@@ -70,14 +70,14 @@ CWizardDlg::~CWizardDlg() {
   if (IsCreated()) DestroyWindow();
 }
 
-std::array<CWatermarkPage*, 5> CWizardDlg::WatermarkPages() {
+std::array<CWatermarkPage*, model::kSlotCount> CWizardDlg::WatermarkPages() {
   return {&m_watermarkPage1, &m_watermarkPage2, &m_watermarkPage3, &m_watermarkPage4,
           &m_watermarkPage5};
 }
 
 dlg::Dialog* CWizardDlg::Page(int n) {
   if (n == 0) return &m_layoutPage;
-  if (n >= 1 && n <= 5) return WatermarkPages()[n - 1];
+  if (n >= 1 && n <= model::kSlotCount) return WatermarkPages()[n - 1];
   return nullptr;
 }
 
@@ -91,8 +91,8 @@ bool CWizardDlg::OnInitDialog() {
   setWindowIcon(m_hIcon);  // one icon serves as the big and the small one
 
   // Cross-pointers, before any page window exists.
-  const std::array<CWatermarkPage*, 5> pages = WatermarkPages();
-  for (int i = 0; i < 5; ++i) m_layoutPage.m_pWatermarkPage[i] = pages[i];
+  const auto pages = WatermarkPages();
+  for (int i = 0; i < model::kSlotCount; ++i) m_layoutPage.m_pWatermarkPage[i] = pages[i];
   m_layoutPage.m_pPreview = &m_preview;
   for (CWatermarkPage* page : pages) {
     page->m_pIniPath = &m_strIniPath;
@@ -118,7 +118,7 @@ bool CWizardDlg::OnInitDialog() {
   // Each page is shown once, watermark pages first, so that every slot of the
   // preview is loaded and the Layout tab ends on top.
   m_pCurrentPage = &m_layoutPage;
-  for (int n = 5; n >= 0; --n) ShowPage(n);
+  for (int n = model::kSlotCount; n >= 0; --n) ShowPage(n);
 
   CheckDlgButton(wz::kVertical, 1);  // the preview starts portrait already
   return true;
@@ -291,7 +291,7 @@ void CWizardDlg::OnSet() {
   const varnel::FailureReason unlisted = AwaitPrinterList(deadline);
   m_layoutPage.UpdateData(true);  // its result is not examined
   std::array<int, varnel::kSlotCount> firstPageOnly{};
-  const std::array<CWatermarkPage*, 5> pages = WatermarkPages();
+  const auto pages = WatermarkPages();
   for (int slot = 0; slot < varnel::kSlotCount; ++slot)
     firstPageOnly[slot] = pages[slot]->m_bFirstPageOnly;
   const varnel::SetInputs in =

@@ -10,6 +10,7 @@
 
 #include "dialog/dialog.h"
 #include "layout/layout_page.h"
+#include "settings/domain.h"
 #include "preview/preview_ctrl.h"
 #include "preview/preview_widget.h"
 #include "printer/printer_list.h"
@@ -20,7 +21,7 @@ class QMenu;
 class CWizardDlg : public dlg::Dialog {
   Q_OBJECT
  public:
-  static constexpr int kPageCount = 6;  // layout page, watermark pages 1..5
+  static constexpr int kPageCount = 1 + model::kSlotCount;  // layout page, watermark pages
   // Where ShowPage puts a page, in the tab control's client pixels.
   static constexpr int kPageX = 1;
   static constexpr int kPageY = 35;
@@ -95,7 +96,7 @@ class CWizardDlg : public dlg::Dialog {
   std::vector<QWidget*> BeginSending();
   void EndSending(const std::vector<QWidget*>& disabled);
   void BuildSystemMenu();
-  std::array<CWatermarkPage*, 5> WatermarkPages();
+  std::array<CWatermarkPage*, model::kSlotCount> WatermarkPages();
 
   // The widget that shows m_preview in place of static 1006; declared after
   // it so that it goes first (it unhooks itself from the state).

@@ -8,6 +8,7 @@
 #include "dialog/data_exchange.h"
 #include "dialog/up_down.h"
 #include "layout/layout_values.h"
+#include "settings/domain.h"
 #include "preview/preview_ctrl.h"
 #include "res/dialog_templates.h"
 #include "res/resource_ids.h"
@@ -65,7 +66,7 @@ void CLayoutPage::DoDataExchange(dlg::DataExchange& dx) {
   dlg::DDX_Check(dx, ids::kBindingCheck, m_layout.BINDCHK);
   dlg::DDX_Radio(dx, ids::kLongEdge, m_layout.BINDDIR);
   dlg::DDX_Text(dx, ids::kBindingSize, m_layout.BINDSIZE);
-  for (int k = 0; k < 5; ++k)
+  for (int k = 0; k < model::kSlotCount; ++k)
     dlg::DDX_Check(dx, ids::kUseWatermark1 + k, m_layout.WMCHK[static_cast<std::size_t>(k)]);
   dlg::DDX_CBIndex(dx, ids::kPagesPerSheet, m_layout.PAGECOUNT);
   // The spare controls under the preview take part with values nobody reads.
@@ -78,15 +79,15 @@ bool CLayoutPage::OnInitDialog() {
   CPreviewCtrl& preview = Preview();
   // A position outside the sequence has no pages-per-sheet number: the preview
   // is told nothing rather than a number read from past the table.
-  if (const int pages = layout::PagesForPageCount(m_layout.PAGECOUNT); pages != 0)
+  if (const int pages = model::PagesForPageCount(m_layout.PAGECOUNT); pages != 0)
     preview.SetPagesPerSheet(To16(pages), 0);
   preview.SetPaperSize(To16(m_layout.SOURCEPAPER));
   preview.SetBorder(To16(m_layout.BORDER));
   preview.SetLineStyle(To16(m_layout.LINE));
   preview.SetBinding(m_layout.BINDCHK, 0);
-  preview.SetBindingMargin(To16(m_layout.BINDSIZE - layout::kBindingMarginOffset));
+  preview.SetBindingMargin(To16(m_layout.BINDSIZE - model::kBindingMarginOffset));
   preview.SetBindingEdge(To16(m_layout.BINDDIR));
-  for (int k = 0; k < 5; ++k)
+  for (int k = 0; k < model::kSlotCount; ++k)
     preview.SetWatermarkUse(m_layout.WMCHK[static_cast<std::size_t>(k)], k);
   if (m_layout.BORDER == 0) EnableLines(false);
   GetComboBox(ids::kSpareCount)->SetCurSel(0);
@@ -168,13 +169,13 @@ void CLayoutPage::OnUpdateBindingSize() {
   const std::string text = GetDlgItemText(ids::kBindingSize);
   if (text.empty()) {
     m_layout.BINDSIZE = 0;
-    Preview().SetBindingMargin(To16(0 - layout::kBindingMarginOffset));
+    Preview().SetBindingMargin(To16(0 - model::kBindingMarginOffset));
     RestoreBindingSize();
     return;
   }
   if (layout::AcceptedBindingSize(text)) {
     UpdateData(true);
-    Preview().SetBindingMargin(To16(m_layout.BINDSIZE - layout::kBindingMarginOffset));
+    Preview().SetBindingMargin(To16(m_layout.BINDSIZE - model::kBindingMarginOffset));
     return;
   }
   RestoreBindingSize();  // refused: the last accepted size; the preview hears nothing

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialog/dialog.h"
+#include "settings/domain.h"
 #include "settings/settings_records.h"
 
 class CPreviewCtrl;
@@ -18,7 +19,7 @@ class CLayoutPage : public dlg::Dialog {
   CLayoutPage();
 
   // Set by the main dialog before Create; not owned.
-  std::array<CWatermarkPage*, 5> m_pWatermarkPage{};
+  std::array<CWatermarkPage*, model::kSlotCount> m_pWatermarkPage{};
   CPreviewCtrl* m_pPreview = nullptr;
   // Exchanged with the controls; read back (UpdateData(true)) before use.
   settings::LayoutSettings m_layout;

@@ -1,20 +1,12 @@
 #include "layout/layout_values.h"
 
+#include <algorithm>
 #include <cstddef>
+
+#include "dialog/decimal_text.h"
 
 namespace layout {
 namespace {
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// Adds one digit unless the value has already passed `cap`, so that a long
-// run of digits stays a number above the cap instead of overflowing.
-int AppendDigit(int value, char digit, int cap) {
-  if (value > cap) return value;
-  return value * 10 + (digit - '0');
-}
 
 int InRangeOrZero(int value, int lowest, int highest) {
   return value >= lowest && value <= highest ? value : 0;
@@ -22,34 +14,20 @@ int InRangeOrZero(int value, int lowest, int highest) {
 
 }  // namespace
 
-int PagesForPageCount(int pageCount) {
-  if (pageCount < 0 || pageCount >= static_cast<int>(kPagesPerSheet.size())) return 0;
-  return kPagesPerSheet[static_cast<std::size_t>(pageCount)];
-}
-
 int LeadingNumber(std::string_view text) {
-  constexpr int kCap = 100000000;
-  int value = 0;
-  for (char c : text) {
-    if (!IsDigit(c)) break;
-    value = AppendDigit(value, c, kCap);
-  }
-  return value;
+  if (text.empty() || !dlg::IsDecimalDigit(text[0])) return 0;
+  constexpr long long kCap = 100000000;  // far above every pages-per-sheet number
+  return static_cast<int>(std::min(dlg::ReadDecimal(text).value, kCap));
 }
 
 std::optional<int> AcceptedBindingSize(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    if (!IsDigit(c)) return std::nullopt;
-    value = AppendDigit(value, c, kMaxBindingSize);
-  }
-  if (value > kMaxBindingSize) return std::nullopt;
-  return value;
+  const std::optional<long long> value = dlg::DigitsOnly(text);
+  if (!value || *value > kMaxBindingSize) return std::nullopt;
+  return static_cast<int>(*value);
 }
 
 settings::LayoutSettings WithinRanges(settings::LayoutSettings l) {
-  l.PAGECOUNT = InRangeOrZero(l.PAGECOUNT, 0, static_cast<int>(kPagesPerSheet.size()) - 1);
+  l.PAGECOUNT = InRangeOrZero(l.PAGECOUNT, 0, static_cast<int>(model::kPagesPerSheet.size()) - 1);
   l.SOURCEPAPER = InRangeOrZero(l.SOURCEPAPER, 0, kPaperCount - 1);
   l.BORDER = InRangeOrZero(l.BORDER, 0, 2);
   l.LINE = InRangeOrZero(l.LINE, 0, 1);

@@ -1,28 +1,22 @@
 #pragma once
-// The Layout tab's value rules that need no window: the pages-per-sheet
-// sequence, the binding-size filter and the treatment of hand-edited values.
+// The Layout tab's value rules that need no window: the binding-size filter
+// and the treatment of hand-edited values (the pages-per-sheet sequence and
+// the binding offset are in settings/domain.h).
 #include <array>
 #include <optional>
 #include <string_view>
 
+#include "settings/domain.h"
 #include "settings/settings_records.h"
 
 namespace layout {
 
-// Pages per sheet for PAGECOUNT 0 ... 7 (and for the items of combo 1025).
-inline constexpr std::array<int, 8> kPagesPerSheet = {1, 2, 4, 6, 8, 9, 16, 32};
 inline constexpr int kPaperCount = 17;  // items of the paper combo 1023
 
 // The binding size as typed: 0 ... 40; the up-down arrows stay within 4 ... 30.
 inline constexpr int kMaxBindingSize = 40;
 inline constexpr int kSpinLower = 4;
 inline constexpr int kSpinUpper = 30;
-// The preview keeps the binding margin as the size less this.
-inline constexpr int kBindingMarginOffset = 4;
-
-// Pages per sheet at sequence position `pageCount`; 0 (a number the preview
-// does not accept) when the position lies outside the sequence.
-int PagesForPageCount(int pageCount);
 
 // The decimal number at the start of `text` ("1  " gives 1); 0 when the text
 // does not start with a digit. Saturates instead of overflowing.

@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdint>
 
+#include "settings/domain.h"
+
 namespace preview {
 
-inline constexpr int kFontTableRows = 66;
+inline constexpr int kFontTableRows = model::kFontRows;
 inline constexpr int kScreenFaceCount = 10;
 
 // The ten screen faces, in the order the table refers to them.

@@ -1,21 +1,9 @@
 #include "preview/preview_ctrl.h"
 
-#include <array>
-#include <cstddef>
+#include <algorithm>
 #include <string>
 
 #include "preview/font_table.h"
-
-namespace preview {
-
-int PageCountIndex(int pagesPerSheet) {
-  static constexpr std::array<int, 8> kSequence = {1, 2, 4, 6, 8, 9, 16, 32};
-  for (std::size_t i = 0; i < kSequence.size(); ++i)
-    if (kSequence[i] == pagesPerSheet) return static_cast<int>(i);
-  return 0;
-}
-
-}  // namespace preview
 
 namespace {
 
@@ -24,21 +12,10 @@ bool ValidSlot(int slot) {
   return slot >= 0 && slot < preview::kSlots;
 }
 
+// The numbers of the pages-per-sheet sequence, and 18.
 bool AcceptedPagesPerSheet(std::int16_t count) {
-  switch (count) {
-    case 1:
-    case 2:
-    case 4:
-    case 6:
-    case 8:
-    case 9:
-    case 16:
-    case 18:
-    case 32:
-      return true;
-    default:
-      return false;
-  }
+  return count == 18 ||
+         std::ranges::find(model::kPagesPerSheet, count) != model::kPagesPerSheet.end();
 }
 
 }  // namespace
@@ -99,7 +76,7 @@ void CPreviewCtrl::SetBindingEdge(std::int16_t edge) {
 
 void CPreviewCtrl::SetWatermarkUse(std::int32_t on, int slot) {
   if (!ValidSlot(slot)) return;
-  m_bUse[slot] = on;
+  m_slots[slot].m_bUse = on;
   Repaint();
 }
 
@@ -115,33 +92,33 @@ void CPreviewCtrl::SetShowAllWatermarks(std::int32_t on, int slot) {
 
 void CPreviewCtrl::SetWatermarkText(std::string text, int slot) {
   if (!ValidSlot(slot)) return;
-  m_strText[slot] = std::move(text);
+  m_slots[slot].m_strText = std::move(text);
   Repaint();
 }
 
 void CPreviewCtrl::SetWatermarkAngle(std::int32_t degrees, int slot) {
   if (!ValidSlot(slot)) return;
-  m_nAngle[slot] = degrees;
+  m_slots[slot].m_values.angle = static_cast<std::int16_t>(degrees);
   Repaint();
 }
 
 void CPreviewCtrl::SetWatermarkPosition(std::int16_t x, std::int16_t y, int slot) {
   if (!ValidSlot(slot)) return;
-  m_nX[slot] = x;
-  m_nY[slot] = y;
+  m_slots[slot].m_values.x = x;
+  m_slots[slot].m_values.y = y;
   Repaint();
 }
 
 void CPreviewCtrl::SetWatermarkFontSize(std::int16_t size, int slot) {
   if (!ValidSlot(slot)) return;
-  m_nFontSize[slot] = size;
+  m_slots[slot].m_values.size = size;
   Repaint();
 }
 
 void CPreviewCtrl::SetWatermarkFont(std::int16_t row, int slot) {
   if (!ValidSlot(slot)) return;
   const preview::FontTableRow& font = preview::FontTableAt(row);
-  m_nFontId[slot] = font.nPrinterFont;
+  m_slots[slot].m_values.font = row;
   m_strFace[slot] = preview::FaceName(font.face);
   m_bBold[slot] = font.bBold ? 1 : 0;
   m_bItalic[slot] = font.bItalic ? 1 : 0;
@@ -156,23 +133,27 @@ void CPreviewCtrl::SetWatermarkShade(COLORREF color, int slot) {
 
 void CPreviewCtrl::SetWatermarkShadeLevel(std::int16_t percent, int slot) {
   if (!ValidSlot(slot)) return;
-  m_nShadeLevel[slot] = percent;
+  m_slots[slot].m_values.shade = percent;
 }
 
 void CPreviewCtrl::SetWatermarkOutline(std::int32_t on, int slot) {
   if (!ValidSlot(slot)) return;
-  m_bOutline[slot] = on;
+  m_slots[slot].m_values.outline = static_cast<std::int16_t>(on);
   Repaint();
 }
 
 void CPreviewCtrl::SetWatermarkSelection(std::int16_t index, int slot) {
   if (!ValidSlot(slot)) return;
-  m_nSelection[slot] = index;
+  m_slots[slot].m_nSelection = index;
   Repaint();
 }
 
 std::int32_t CPreviewCtrl::GetWatermarkSelection(int slot) const {
-  return ValidSlot(slot) ? m_nSelection[slot] : 0;
+  return ValidSlot(slot) ? m_slots[slot].m_nSelection : 0;
+}
+
+std::int16_t CPreviewCtrl::PrinterFont(int slot) const {
+  return ValidSlot(slot) ? preview::FontTableAt(m_slots[slot].m_values.font).nPrinterFont : 0;
 }
 
 void CPreviewCtrl::Refresh() {

@@ -9,11 +9,13 @@
 #include <string>
 #include <utility>
 
+#include "settings/values.h"
+
 // 0x00BBGGRR, as the Windows colour reference.
 using COLORREF = std::uint32_t;
 
 namespace preview {
-inline constexpr int kSlots = 5;
+inline constexpr int kSlots = model::kSlotCount;
 template <typename T>
 using SlotArray = std::array<T, kSlots>;
 
@@ -51,19 +53,22 @@ class CPreviewCtrl {
   void SetWatermarkOutline(std::int32_t on, int slot);
   void SetWatermarkSelection(std::int16_t index, int slot);
   std::int32_t GetWatermarkSelection(int slot) const;
+  // The printer font number of the slot's font row.
+  std::int16_t PrinterFont(int slot) const;
   void Refresh();
   // Writes section LAYOUT (twelve keys) from the remembered values; defined in
   // preview_save_layout.cpp, the one file that uses the settings store.
   void SaveLayout() const;
 
-  // State, public because "Set" reads the watermark values directly and each
-  // watermark page marks its slot in m_bLoaded. Declaration order as documented.
+  // State, public because "Set" reads the watermark slots directly and each
+  // watermark page marks its slot in m_bLoaded. m_slots holds what each slot
+  // prints (its choice, text, seven values and use check); the rest is how
+  // the preview draws it and the layout it draws.
   template <typename T>
   using SlotArray = preview::SlotArray<T>;
 
   std::string m_strIniPath;
-  SlotArray<std::string> m_strText{};
-  SlotArray<std::int16_t> m_nFontId{};
+  SlotArray<model::SlotValues> m_slots{};
   SlotArray<std::int32_t> m_bLoaded{};
   std::int32_t m_bBinding = 0;
   std::int16_t m_nBindingEdge = 0;
@@ -72,18 +77,10 @@ class CPreviewCtrl {
   SlotArray<std::int32_t> m_bItalic{};
   SlotArray<std::string> m_strFace;  // code page 949 bytes; "바탕체" at start
   SlotArray<COLORREF> m_crShade{};
-  SlotArray<std::int16_t> m_nFontSize{100, 100, 100, 100, 100};
-  SlotArray<std::int16_t> m_nShadeLevel{};
-  SlotArray<std::int16_t> m_nX{};
-  SlotArray<std::int16_t> m_nY{};
-  SlotArray<std::int32_t> m_nAngle{};
   std::int16_t m_nLineStyle = 0;
   std::int16_t m_nBorder = 0;
   std::int16_t m_nOrientation = 0;
   std::int16_t m_nPagesPerSheet = 1;
-  SlotArray<std::int16_t> m_nSelection{};
-  SlotArray<std::int32_t> m_bOutline{};
-  SlotArray<std::int32_t> m_bUse{};
   std::int16_t m_nPaperSize = 0;
   std::int32_t m_nActiveTab = 0;
   SlotArray<std::int32_t> m_bShowAll{};
@@ -96,8 +93,3 @@ class CPreviewCtrl {
   std::function<void()> m_onRepaint;
 };
 
-namespace preview {
-// PAGECOUNT for a pages-per-sheet value: its position in 1, 2, 4, 6, 8, 9, 16,
-// 32; 0 for any other value (18, or never set).
-int PageCountIndex(int pagesPerSheet);
-}  // namespace preview

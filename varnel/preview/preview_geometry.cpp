@@ -126,10 +126,10 @@ PreviewGeometry ComputeGeometry(const CPreviewCtrl& s, int clientWidth, int clie
   const Divisors& d = kDivisors[orientation];
   for (int i = 0; i < kSlots; ++i) {
     WatermarkMetrics& m = g.metrics[i];
-    m.base = static_cast<std::int16_t>(static_cast<std::int32_t>(s.m_nFontSize[i] * factor));
-    m.fontHeight = static_cast<std::int16_t>(MulDiv32(s.m_nFontSize[i], g.cellWidth, d.fontHeight));
-    m.dx = static_cast<std::int16_t>(MulDiv32(s.m_nX[i], g.cellWidth, d.x));
-    m.dy = static_cast<std::int16_t>(MulDiv32(m.base + s.m_nY[i], g.cellHeight, d.y));
+    m.base = static_cast<std::int16_t>(static_cast<std::int32_t>(s.m_slots[i].m_values.size * factor));
+    m.fontHeight = static_cast<std::int16_t>(MulDiv32(s.m_slots[i].m_values.size, g.cellWidth, d.fontHeight));
+    m.dx = static_cast<std::int16_t>(MulDiv32(s.m_slots[i].m_values.x, g.cellWidth, d.x));
+    m.dy = static_cast<std::int16_t>(MulDiv32(m.base + s.m_slots[i].m_values.y, g.cellHeight, d.y));
   }
   return g;
 }
@@ -160,7 +160,7 @@ int WatermarkSlotsShown(const CPreviewCtrl& s, std::array<int, kSlots>& out) {
     }
   } else {  // the Layout tab (0); a tab number outside 0..5 is read as it too
     for (int i = 0; i < kSlots; ++i)
-      if (s.m_bUse[i] != 0) take(i);
+      if (s.m_slots[i].m_bUse != 0) take(i);
   }
   return count;
 }
@@ -184,7 +184,7 @@ void BuildDrawOps(const CPreviewCtrl& s, int clientWidth, int clientHeight,
   for (int i = 0; i < kSlots; ++i) {
     if (s.m_bLoaded[i] == 0) continue;
     const auto escapement =
-        static_cast<std::int32_t>(static_cast<std::int64_t>(s.m_nAngle[i]) * 10);
+        static_cast<std::int32_t>(static_cast<std::int64_t>(s.m_slots[i].m_values.angle) * 10);
     Emit(out, FontOp{i, g.metrics[i].fontHeight, escapement, s.m_bBold[i] != 0 ? 700 : 400,
                      s.m_bItalic[i] != 0, s.m_strFace[i]});
   }
@@ -218,7 +218,7 @@ void BuildDrawOps(const CPreviewCtrl& s, int clientWidth, int clientHeight,
         const WatermarkMetrics& m = g.metrics[i];
         Emit(out, TextOp{i, cell.left + m.dx + (cell.right - cell.left) / 2,
                          cell.top + m.dy + (cell.bottom - cell.top) / 2, s.m_crShade[i], cell,
-                         s.m_strText[i]});
+                         s.m_slots[i].m_strText});
       }
       for (int k = 5; k < g.cellHeight; k += 5)
         Emit(out, LineOp{cell.left + 3, cell.top + k, cell.right - 3, cell.top + k});

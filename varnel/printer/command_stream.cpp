@@ -2,11 +2,10 @@
 
 #include <cstdio>
 
+#include "preview/font_table.h"
+
 namespace varnel {
 namespace {
-
-constexpr int kPagesPerSheet[] = {1, 2, 4, 6, 8, 9, 16, 32};
-constexpr int kPagesPerSheetCount = sizeof(kPagesPerSheet) / sizeof(kPagesPerSheet[0]);
 
 // Parameters as the C format "%d" prints them.
 std::string Num(int v) {
@@ -17,11 +16,6 @@ std::string Num(int v) {
 
 }  // namespace
 
-int PagesPerSheet(int page_count_index) {
-  if (page_count_index < 0 || page_count_index >= kPagesPerSheetCount) return 0;
-  return kPagesPerSheet[page_count_index];
-}
-
 std::string ResetStream() {
   return std::string("\x1b+7;0;0;0;0*\x1b+8;0;0*\x1b+3;3K");
 }
@@ -29,8 +23,8 @@ std::string ResetStream() {
 std::string LayoutString(const LayoutValues& l) {
   // Decided before the index is used, so that -1 (no choice) never indexes the
   // sequence; an index past its end is treated the same way.
-  const bool several = l.PAGECOUNT >= 1 && l.PAGECOUNT < kPagesPerSheetCount;
-  const int pages = several ? PagesPerSheet(l.PAGECOUNT) : 0;
+  const int pages = l.PAGECOUNT >= 1 ? model::PagesForPageCount(l.PAGECOUNT) : 0;
+  const bool several = pages != 0;
   const int border = several ? l.BORDER : 0;
   const int line = several ? l.LINE : 0;
   const int paper = several ? l.SOURCEPAPER : 0;
@@ -42,9 +36,11 @@ std::string LayoutString(const LayoutValues& l) {
 
 std::string WatermarkCommand(int slot, int all_pages, const SlotValues& wm) {
   std::string s = "\x1b+4;" + Num(slot + 1);
-  for (int v : {all_pages, wm.m_nFontId, wm.m_nFontSize, wm.m_nAngle, wm.m_nShadeLevel,
-                wm.m_bOutline, wm.m_nX, wm.m_nY, static_cast<int>(wm.m_strText.size())}) {
-    s += ";" + Num(v);
+  const model::WatermarkValues& v = wm.m_values;
+  const int printerFont = preview::FontTableAt(v.font).nPrinterFont;
+  for (int n : {all_pages, printerFont, int{v.size}, int{v.angle}, int{v.shade}, int{v.outline},
+                int{v.x}, int{v.y}, static_cast<int>(wm.m_strText.size())}) {
+    s += ";" + Num(n);
   }
   s += "K";
   s += wm.m_strText;  // bytes as held, NULs included, nothing appended

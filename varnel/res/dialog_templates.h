@@ -10,10 +10,11 @@
 //   lists, the tab control and sliders stop; radios, statics and up-downs not.
 // - A template without DialogStyle::Child is a top-level window.
 #include "dialog/dialog_template.h"
+#include "settings/domain.h"
 
 namespace res {
 
-inline constexpr int kWatermarkPageCount = 5;
+inline constexpr int kWatermarkPageCount = model::kSlotCount;
 
 const dlg::DialogTemplate& MainDialogTemplate();        // 102
 const dlg::DialogTemplate& AboutTemplate();             // 100

@@ -46,13 +46,13 @@ std::int16_t ReadInt16(const ProfileSectionReader& r, std::string_view key, int 
 
 // The seven values of a library entry or a TAB section, in key order.
 void ReadValues(const ProfileSectionReader& r, WatermarkSettings& w) {
-  w.ANGLE = ReadInt16(r, "ANGLE", 0);
-  w.XRELPOS = ReadInt16(r, "XRELPOS", 0);
-  w.YRELPOS = ReadInt16(r, "YRELPOS", 0);
-  w.FONT = ReadInt16(r, "FONT", 0);
-  w.FNTSZ = ReadInt16(r, "FNTSZ", kAbsentFontSize);
-  w.FNTSHD = ReadInt16(r, "FNTSHD", kAbsentShade);
-  w.OUTLINE = ReadInt16(r, "OUTLINE", 0);
+  w.values.angle = ReadInt16(r, "ANGLE", 0);
+  w.values.x = ReadInt16(r, "XRELPOS", 0);
+  w.values.y = ReadInt16(r, "YRELPOS", 0);
+  w.values.font = ReadInt16(r, "FONT", 0);
+  w.values.size = ReadInt16(r, "FNTSZ", kAbsentFontSize);
+  w.values.shade = ReadInt16(r, "FNTSHD", kAbsentShade);
+  w.values.outline = ReadInt16(r, "OUTLINE", 0);
 }
 
 bool HasSlash(std::string_view p) {
@@ -91,13 +91,13 @@ void MakeFolders(const std::string& folder) {
 
 void WriteWatermarkValues(std::string_view section, const WatermarkSettings& w,
                           const std::string& path) {
-  WriteInt(section, "ANGLE", w.ANGLE, path);
-  WriteInt(section, "XRELPOS", w.XRELPOS, path);
-  WriteInt(section, "YRELPOS", w.YRELPOS, path);
-  WriteInt(section, "FONT", w.FONT, path);
-  WriteInt(section, "FNTSZ", w.FNTSZ, path);
-  WriteInt(section, "FNTSHD", w.FNTSHD, path);
-  WriteInt(section, "OUTLINE", w.OUTLINE, path);
+  WriteInt(section, "ANGLE", w.values.angle, path);
+  WriteInt(section, "XRELPOS", w.values.x, path);
+  WriteInt(section, "YRELPOS", w.values.y, path);
+  WriteInt(section, "FONT", w.values.font, path);
+  WriteInt(section, "FNTSZ", w.values.size, path);
+  WriteInt(section, "FNTSHD", w.values.shade, path);
+  WriteInt(section, "OUTLINE", w.values.outline, path);
 }
 
 std::string LibrarySection(int i) {
@@ -315,7 +315,7 @@ LayoutSettings ReadLayoutSettings(const std::string& path) {
   l.BINDCHK = r.GetInt("BINDCHK", 0);
   l.BINDSIZE = ReadInt16(r, "BINDSIZE", 0);
   l.BINDDIR = r.GetInt("BINDDIR", 0);
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < model::kSlotCount; ++k) {
     l.WMCHK[static_cast<std::size_t>(k)] = r.GetInt(Numbered("WM", k + 1) + "CHK", 0);
   }
   return l;
@@ -330,7 +330,7 @@ void WriteLayoutSettings(const std::string& path, const LayoutSettings& l) {
   WriteInt(kLayoutSection, "BINDCHK", l.BINDCHK, path);
   WriteInt(kLayoutSection, "BINDSIZE", l.BINDSIZE, path);
   WriteInt(kLayoutSection, "BINDDIR", l.BINDDIR, path);
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < model::kSlotCount; ++k) {
     WriteInt(kLayoutSection, Numbered("WM", k + 1) + "CHK", l.WMCHK[static_cast<std::size_t>(k)],
              path);
   }

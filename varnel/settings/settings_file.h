@@ -12,8 +12,8 @@
 
 namespace settings {
 
-inline constexpr int kLibraryCapacity = 254;  // sections WM1 ... WM254
-inline constexpr int kTabCount = 5;           // sections TAB1 ... TAB5
+using model::kLibraryCapacity;  // sections WM1 ... WM254
+inline constexpr int kTabCount = model::kSlotCount;  // sections TAB1 ... TAB5
 inline constexpr char kLayoutSection[] = "LAYOUT";
 
 // "WM<i>" and "TAB<k>".

@@ -1,23 +1,19 @@
 #pragma once
-// The two in-memory records of the settings file. Fields carry the
-// names of their keys.
+// The in-memory records of the settings file. Fields carry the names of their
+// keys; the values themselves are the shared structs of settings/values.h.
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "settings/values.h"
+
 namespace settings {
 
-// Section LAYOUT, one field per key in table order. Every key reads with
-// default 0.
-struct LayoutSettings {
-  int PAGECOUNT = 0;           // index into 1, 2, 4, 6, 8, 9, 16, 32
-  int SOURCEPAPER = 0;         // index into the paper list, 0 "Default"
-  int BORDER = 0;              // 0 none, 1 box, 2 border
-  int LINE = 0;                // 0 solid, 1 dotted
-  int BINDCHK = 0;             // binding margin on (1) or off (0)
-  std::int16_t BINDSIZE = 0;   // millimetres
-  int BINDDIR = 0;             // 0 long edge, 1 short edge
-  std::array<int, 5> WMCHK{};  // keys WM1CHK ... WM5CHK: watermark of tab 1 ... 5 in use
+// Section LAYOUT: the layout page's values and the five use checks. Every key
+// reads with default 0.
+struct LayoutSettings : model::LayoutValues {
+  // keys WM1CHK ... WM5CHK: watermark of tab 1 ... 5 in use
+  std::array<int, model::kSlotCount> WMCHK{};
 
   bool operator==(const LayoutSettings&) const = default;
 };
@@ -29,18 +25,16 @@ inline constexpr std::int16_t kAbsentShade = 30;      // FNTSHD
 inline constexpr std::int16_t kNewEntryFontSize = 60;
 inline constexpr std::int16_t kNewEntryShade = 60;
 
+// The values of a library or TAB section whose keys are all absent.
+inline constexpr model::WatermarkValues kAbsentValues{.size = kAbsentFontSize,
+                                                      .shade = kAbsentShade};
+
 // One named watermark: its text, which is also its name (code page 949
-// bytes), and seven signed 16-bit values. A default-constructed record has the
-// values of absent keys (FNTSZ 100, FNTSHD 30, the others 0).
+// bytes), and its seven values, each a signed 16-bit key. A
+// default-constructed record has the values of absent keys.
 struct WatermarkSettings {
   std::string MSG;
-  std::int16_t ANGLE = 0;    // degrees, -90..90
-  std::int16_t XRELPOS = 0;  // -150..150
-  std::int16_t YRELPOS = 0;  // -150..150
-  std::int16_t FONT = 0;     // row of the 66-row font table
-  std::int16_t FNTSZ = kAbsentFontSize;
-  std::int16_t FNTSHD = kAbsentShade;  // percent, multiple of 10
-  std::int16_t OUTLINE = 0;
+  model::WatermarkValues values = kAbsentValues;
 
   bool operator==(const WatermarkSettings&) const = default;
 };
@@ -49,22 +43,18 @@ struct WatermarkSettings {
 inline WatermarkSettings NewLibraryEntry(std::string name = {}) {
   WatermarkSettings w;
   w.MSG = std::move(name);
-  w.FNTSZ = kNewEntryFontSize;
-  w.FNTSHD = kNewEntryShade;
+  w.values = model::WatermarkValues{.size = kNewEntryFontSize, .shade = kNewEntryShade};
   return w;
 }
 
-// The text of row 0 of every library list, and MSG of a TAB section whose
-// LIST is 0.
-inline constexpr char kNoneName[] = "<None>";
+using model::kNoneName;
 
 // Row 0 of every library list: "<None>" with all seven values 0, as a TAB
 // section whose LIST is 0 holds it.
 inline WatermarkSettings NoneEntry() {
   WatermarkSettings w;
   w.MSG = kNoneName;
-  w.FNTSZ = 0;
-  w.FNTSHD = 0;
+  w.values = {};
   return w;
 }
 

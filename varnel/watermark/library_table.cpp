@@ -15,36 +15,19 @@ int EntryCount(const LibraryNames& names) {
 
 }  // namespace
 
-WatermarkEntry NewEntryRow() {
-  return RowFrom(settings::NewLibraryEntry());
-}
-
-WatermarkEntry RowFrom(const settings::WatermarkSettings& w) {
-  return {w.ANGLE, w.XRELPOS, w.YRELPOS, w.FONT, w.FNTSZ, w.FNTSHD, w.OUTLINE};
-}
-
-settings::WatermarkSettings SettingsFrom(const std::string& name, const WatermarkEntry& row) {
-  settings::WatermarkSettings w;
-  w.MSG = name;
-  w.ANGLE = row.angle;
-  w.XRELPOS = row.x;
-  w.YRELPOS = row.y;
-  w.FONT = row.font;
-  w.FNTSZ = row.size;
-  w.FNTSHD = row.shade;
-  w.OUTLINE = row.outline;
-  return w;
+model::WatermarkValues NewEntryRow() {
+  return settings::NewLibraryEntry().values;
 }
 
 void FillLibrary(const std::string& path, LibraryNames& names, WatermarkTable& rows) {
   const std::vector<settings::WatermarkSettings> library = settings::ReadLibrary(path);
   names.Reset();
-  std::vector<std::string> all{kNoneItem};
+  std::vector<std::string> all{model::kNoneName};
   int position = 0;
   for (const settings::WatermarkSettings& w : library) {
-    if (position + 1 >= kLibraryPositions) break;
+    if (position + 1 >= model::kLibraryPositions) break;
     all.push_back(w.MSG);
-    rows[++position] = RowFrom(w);
+    rows[++position] = w.values;
   }
   names.AppendAll(all);
 }
@@ -53,14 +36,14 @@ TabChoice LayTabOver(const std::string& path, int tab, int lastPosition, Waterma
   const settings::TabSettings t = settings::ReadTabSettings(path, tab);
   TabChoice choice;
   choice.firstPageOnly = t.ONLYPAGECHECK;
-  const int last = std::min(lastPosition, kLibraryPositions - 1);
+  const int last = std::min(lastPosition, model::kLibraryPositions - 1);
   choice.list = (t.LIST >= 0 && t.LIST <= last) ? t.LIST : 0;
-  if (choice.list != 0) rows[choice.list] = RowFrom(t.entry);
+  if (choice.list != 0) rows[choice.list] = t.entry.values;
   return choice;
 }
 
 void RemoveEntryRows(WatermarkTable& rows, int count, int position) {
-  count = std::min(count, kLibraryPositions);
+  count = std::min(count, model::kLibraryPositions);
   if (position < 1 || position >= count) return;
   for (int j = position; j <= count - 2; ++j) rows[j] = rows[j + 1];
 }
@@ -70,8 +53,8 @@ void WriteTab(const std::string& path, int tab, int firstPageOnly, int selection
   settings::TabSettings t;
   t.ONLYPAGECHECK = firstPageOnly;
   t.LIST = selection;
-  if (selection >= names.Count() || selection >= kLibraryPositions) t.LIST = 0;
-  if (t.LIST >= 0) t.entry = SettingsFrom(names.NameAt(t.LIST), rows[t.LIST]);
+  if (selection >= names.Count() || selection >= model::kLibraryPositions) t.LIST = 0;
+  if (t.LIST >= 0) t.entry = {names.NameAt(t.LIST), rows[t.LIST]};
   settings::WriteTabSettings(path, tab, t);
 }
 
@@ -91,11 +74,11 @@ void WriteLibraryAndTab1(const std::string& path, int firstPageOnly, int selecti
 }
 
 int FontRowIndex(int font) {
-  return std::clamp(font, 0, kFontRows - 1);
+  return std::clamp(font, 0, model::kFontRows - 1);
 }
 
 int ShadeIndexOf(int shadePercent) {
-  return std::clamp(shadePercent / 10, 0, kShadeColours - 1);
+  return std::clamp(shadePercent / 10, 0, model::kShadeColours - 1);
 }
 
 int ShadeColourIndexForPercent(int shadePercent) {
@@ -103,7 +86,7 @@ int ShadeColourIndexForPercent(int shadePercent) {
 }
 
 int ShadeColourIndexForIndex(int shadeIndex) {
-  return shadeIndex == 0 ? 1 : std::clamp(shadeIndex, 0, kShadeColours - 1);
+  return shadeIndex == 0 ? 1 : std::clamp(shadeIndex, 0, model::kShadeColours - 1);
 }
 
 }  // namespace watermark

@@ -12,35 +12,11 @@
 
 namespace watermark {
 
-inline constexpr int kLibraryPositions = 255;  // "<None>" and up to 254 entries
-inline constexpr char kNoneItem[] = "<None>";
-inline constexpr int kFontRows = 66;      // rows of the font table
-inline constexpr int kShadeColours = 11;  // greys of the shade combo
-
-}  // namespace watermark
-
-// The seven values with which one page prints one library entry.
-struct WatermarkEntry {
-  std::int16_t angle = 0;    // ANGLE, degrees
-  std::int16_t x = 0;        // XRELPOS
-  std::int16_t y = 0;        // YRELPOS
-  std::int16_t font = 0;     // FONT, font table row
-  std::int16_t size = 0;     // FNTSZ
-  std::int16_t shade = 0;    // FNTSHD, percent
-  std::int16_t outline = 0;  // OUTLINE
-
-  bool operator==(const WatermarkEntry&) const = default;
-};
-
-namespace watermark {
-
-using WatermarkTable = std::array<WatermarkEntry, kLibraryPositions>;
+// The page's library values by list position.
+using WatermarkTable = std::array<model::WatermarkValues, model::kLibraryPositions>;
 
 // Values of a newly created library entry: 0, 0, 0, 0, 60, 60, 0.
-WatermarkEntry NewEntryRow();
-WatermarkEntry RowFrom(const settings::WatermarkSettings& w);
-// `name` with the row's seven values.
-settings::WatermarkSettings SettingsFrom(const std::string& name, const WatermarkEntry& row);
+model::WatermarkValues NewEntryRow();
 
 // The ordered names of a library list (position 0 is "<None>").
 class LibraryNames {

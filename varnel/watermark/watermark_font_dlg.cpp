@@ -1,12 +1,12 @@
 #include "watermark/watermark_font_dlg.h"
 
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "dialog/combo_box.h"
 #include "dialog/data_exchange.h"
+#include "dialog/decimal_text.h"
 #include "res/dialog_templates.h"
 #include "res/resource_ids.h"
 
@@ -14,23 +14,18 @@ namespace {
 constexpr int kMinFontSize = 1;
 constexpr int kMaxFontSize = 600;
 
-// The decimal value of a size text, blanks around it allowed ("90 ").
-std::optional<int> SizeValue(std::string_view text) {
+// The decimal value of a size text, spaces around it allowed ("90 ").
+std::optional<long long> SizeValue(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return std::nullopt;
-  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text[0] == '-')
-    return std::nullopt;
-  return value;
+  return dlg::DigitsOnly(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 // The size is shown as the list item of the same number ("90 " for 90); a size
 // that is no item (7, 12, 33) stays as it was typed, rather than becoming the
 // first item that begins with it (70, 120, 330), which OK would then store.
 void LoadFontSize(dlg::ComboBox& combo, const std::string& size) {
-  if (const std::optional<int> value = SizeValue(size)) {
+  if (const std::optional<long long> value = SizeValue(size)) {
     for (int i = 0; i < combo.GetCount(); ++i) {
       if (SizeValue(combo.GetLBText(i)) == value) {
         combo.SetCurSel(i);
@@ -77,18 +72,10 @@ void CWatermarkFontDlg::OnEditUpdateFontSize() {
     ReloadControls();
     return;
   }
-  for (char c : text) {
-    if (c < '0' || c > '9') {
-      ReloadControls();  // undoes the change
-      return;
-    }
-  }
-  std::int32_t n = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (error == std::errc() && end == text.data() + text.size() && n >= kMinFontSize &&
-      n <= kMaxFontSize) {
+  const std::optional<long long> n = dlg::DigitsOnly(text);
+  if (n && *n >= kMinFontSize && *n <= kMaxFontSize) {
     UpdateData(true);  // the size as typed, and the other controls' state too
     return;
   }
-  ReloadControls();  // 0, above 600, or beyond 32 bits
+  ReloadControls();  // undoes the change: not digits only, 0, or above 600
 }

@@ -34,7 +34,7 @@ void CWatermarkListDlg::DoDataExchange(dlg::DataExchange& dx) {
   dlg::DDX_Text(dx, id::kName, m_strName);
   // Only the limit on typing: a longer name from a hand-edited file is shown
   // and kept whole instead of stopping every reading with a prompt.
-  if (!dx.m_bSaveAndValidate) dlg::DDV_MaxChars(dx, m_strName, kMaxNameBytes);
+  if (!dx.m_bSaveAndValidate) dlg::DDV_MaxChars(dx, m_strName, model::kNameLimitBytes);
 }
 
 bool CWatermarkListDlg::OnInitDialog() {
@@ -47,7 +47,7 @@ bool CWatermarkListDlg::OnInitDialog() {
 void CWatermarkListDlg::FillList() {
   dlg::ListBox* list = List();
   list->ResetContent();
-  list->AddString(watermark::kNoneItem);
+  list->AddString(model::kNoneName);
   for (const settings::WatermarkSettings& entry : settings::ReadLibrary(m_strIniPath))
     list->AddString(entry.MSG);
   list->SetCurSel(0);
@@ -81,7 +81,7 @@ void CWatermarkListDlg::OnChangeName() {
 
 void CWatermarkListDlg::OnNew() {
   dlg::ListBox* list = List();
-  if (list->GetCount() >= watermark::kLibraryPositions) return;
+  if (list->GetCount() >= model::kLibraryPositions) return;
   list->SetCurSel(list->AddString(""));
   UpdateData(true);
   for (CWatermarkPage* page : m_pWatermarkPage)
@@ -143,7 +143,7 @@ void CWatermarkListDlg::RemoveRowOnPage(CWatermarkPage& page, int d, int rowsBef
   // would take the values of the entry before it.
   const dlg::ListBox* pageList = page.GetListBox(id::kList);
   const int known = pageList ? pageList->GetCount() : 0;
-  for (int j = std::max(d, known - 1); j + 1 < rowsBefore && j + 1 < watermark::kLibraryPositions;
+  for (int j = std::max(d, known - 1); j + 1 < rowsBefore && j + 1 < model::kLibraryPositions;
        ++j)
     page.m_entries[j] = page.m_entries[j + 1];
 }
@@ -180,7 +180,7 @@ void CWatermarkListDlg::SaveLibraryFrom(int k) {
   std::vector<settings::WatermarkSettings> entries;
   entries.reserve(n);
   for (int i = 1; i <= n; ++i)
-    entries.push_back(watermark::SettingsFrom(list->GetText(i), page->m_entries[i]));
+    entries.push_back({list->GetText(i), page->m_entries[i]});
   settings::WriteLibrary(m_strIniPath, entries);
 }
 
@@ -217,7 +217,7 @@ void CWatermarkListDlg::TakeListedNamesIntoSlots() {
     const dlg::ListBox* list = page ? page->GetListBox(id::kList) : List();
     if (!list || row < 1 || row >= list->GetCount()) continue;
     const std::string name = list->GetText(row);
-    if (m_pPreview->m_strText[s] != name) m_pPreview->SetWatermarkText(name, s);
+    if (m_pPreview->m_slots[s].m_strText != name) m_pPreview->SetWatermarkText(name, s);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dialog/dialog.h"
+#include "settings/domain.h"
 #include "preview/preview_ctrl.h"
 #include "watermark/library_table.h"
 
@@ -17,8 +18,7 @@ class CWatermarkPage;
 class CWatermarkListDlg : public dlg::Dialog {
   Q_OBJECT
  public:
-  static constexpr int kPages = 5;
-  static constexpr int kMaxNameBytes = 20;  // cp949 bytes a name may be typed with
+  static constexpr int kPages = model::kSlotCount;
 
   CWatermarkListDlg();
 

@@ -3,25 +3,32 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
+#include "dialog/cp949.h"
 #include "dialog/data_exchange.h"
+#include "dialog/decimal_text.h"
 #include "dialog/list_box.h"
 #include "dialog/trackbar.h"
 #include "dialog/up_down.h"
+#include "dialog/window_text.h"
+#include "settings/domain.h"
 #include "res/dialog_templates.h"
 #include "res/resource_ids.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
+#include "watermark/entry_shown.h"
 
 using namespace res::wmpage;
 
 namespace {
 
 constexpr int kTemporary = 100;  // second argument of the preview: not remembered
-constexpr int kTextLimitPage1 = 20;
-constexpr int kAngleMin = -90, kAngleMax = 90;
-constexpr int kPositionMin = -150, kPositionMax = 150;
+using model::kAngleMax;
+using model::kAngleMin;
+using model::kPositionMax;
+using model::kPositionMin;
 
 constexpr std::array<int, 10> kEntryControls = {kAngleSlider, kAngle, kCentre, kRelative, kXPos,
                                                 kYPos,        kXSpin, kYSpin,  kText,     kFont};
@@ -43,25 +50,13 @@ const Order& ExchangeOrder(int page) {
   return kOrderPage2;  // pages 2, 3 and 5
 }
 
-// What a numeric field accepts as typed: a sign or digit first, digits after.
-bool PassesCharacterFilter(const std::string& t) {
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    const char c = t[i];
-    const bool digit = c >= '0' && c <= '9';
-    if (!digit && !(i == 0 && c == '-')) return false;
-  }
-  return true;
-}
-
-// Decimal value of a text that passed the filter; saturates instead of
-// overflowing, so a long run of digits is simply out of range.
-long long DecimalValue(const std::string& t) {
-  long long v = 0;
-  const bool negative = !t.empty() && t[0] == '-';
-  for (std::size_t i = negative ? 1 : 0; i < t.size(); ++i) {
-    v = std::min<long long>(v * 10 + (t[i] - '0'), INT_MAX + 1LL);
-  }
-  return negative ? -v : v;
+// What a numeric field accepts as typed: a '-' or digit first, digits after.
+// The value saturates, so a long run of digits is simply out of range; a
+// lone "-" reads as 0.
+std::optional<long long> TypedNumber(const std::string& t) {
+  const dlg::DecimalRun run = dlg::ReadDecimal(t);
+  if (run.end != t.size()) return std::nullopt;
+  return run.value;
 }
 
 }  // namespace
@@ -82,7 +77,7 @@ class CWatermarkPage::ListNames : public watermark::LibraryNames {
 
 CWatermarkPage::CWatermarkPage(int page)
     : Dialog(res::WatermarkPageTemplate(page)),
-      m_nSlot(page >= 1 && page <= res::kWatermarkPageCount ? page - 1 : 0),
+      m_nSlot(page >= 1 && page <= model::kSlotCount ? page - 1 : 0),
       m_strIniPath(settings::SettingsFilePath()) {
   m_bFirstPageOnly = settings::ReadTabOnlyPageCheck(m_strIniPath, Page());
 
@@ -110,10 +105,9 @@ dlg::ListBox* CWatermarkPage::List() const {
   return GetListBox(kList);
 }
 
-WatermarkEntry& CWatermarkPage::Row() {
+model::WatermarkValues& CWatermarkPage::Row() {
   // Row 0 belongs to "<None>" and is never edited.
-  if (m_nListIndex >= 1 && m_nListIndex < watermark::kLibraryPositions)
-    return m_entries[m_nListIndex];
+  if (m_nListIndex >= 1 && m_nListIndex < model::kLibraryPositions) return m_entries[m_nListIndex];
   m_spareRow = {};
   return m_spareRow;
 }
@@ -134,8 +128,10 @@ void CWatermarkPage::EnablePositionControls(bool enable) {
 
 // --- Data exchange ---------------------------------------------------------------
 
-void CWatermarkPage::ExchangeInt(dlg::DataExchange& dx, int id, int& member) {
-  if (m_bQuietRead && dx.m_bSaveAndValidate && !dlg::TakesWholeNumber(*this, id)) return;
+void CWatermarkPage::ExchangeInt(dlg::DataExchange& dx, int id, std::int16_t& member) {
+  if (m_bQuietRead && dx.m_bSaveAndValidate &&
+      !dlg::TextWholeNumberIn(dlg::FromCp949(GetDlgItemText(id)), INT16_MIN, INT16_MAX))
+    return;
   dlg::DDX_Text(dx, id, member);
 }
 
@@ -147,16 +143,16 @@ void CWatermarkPage::DoDataExchange(dlg::DataExchange& dx) {
         // Page 1 limits what can be typed to 20 bytes but does not refuse a
         // longer name that a hand-edited file brought: it is shown whole.
         if (Page() == 1 && !dx.m_bSaveAndValidate)
-          dlg::DDV_MaxChars(dx, m_strText, kTextLimitPage1);
+          dlg::DDV_MaxChars(dx, m_strText, model::kNameLimitBytes);
         break;
       case Field::Angle:
-        ExchangeInt(dx, kAngle, m_nAngle);
+        ExchangeInt(dx, kAngle, m_shown.angle);
         break;
       case Field::X:
-        ExchangeInt(dx, kXPos, m_nXPos);
+        ExchangeInt(dx, kXPos, m_shown.x);
         break;
       case Field::Y:
-        ExchangeInt(dx, kYPos, m_nYPos);
+        ExchangeInt(dx, kYPos, m_shown.y);
         break;
       case Field::PosMode:
         dlg::DDX_Radio(dx, kCentre, m_nPosMode);
@@ -282,19 +278,20 @@ void CWatermarkPage::OnSelChangeList() {
     EnableEntryControls(true);
     if (m_pPreview) m_pPreview->SetWatermarkSelection(m_nListIndex, m_nSlot);
     m_strText = List()->GetText(m_nListIndex);
-    const WatermarkEntry row = Row();
-    m_nXPos = row.x;
-    m_nYPos = row.y;
-    m_fontDlg.m_nFontIndex = watermark::FontRowIndex(row.font);
-    m_fontDlg.m_nShadeIndex = watermark::ShadeIndexOf(row.shade);
-    m_fontDlg.m_bOutline = row.outline;
-    m_fontDlg.m_strFontSize = std::to_string(row.size);
-    m_nPosMode = (m_nXPos != 0 || m_nYPos != 0) ? 1 : 0;
+    const watermark::EntryShown entry = watermark::ShowEntry(Row());
+    m_shown.x = entry.row.x;
+    m_shown.y = entry.row.y;
+    m_fontDlg.m_nFontIndex = entry.fontIndex;
+    m_fontDlg.m_nShadeIndex = entry.shadeIndex;
+    m_fontDlg.m_bOutline = entry.row.outline;
+    m_fontDlg.m_strFontSize = std::to_string(entry.row.size);
+    m_nPosMode = entry.posMode;
     UpdateData(false);
+    // The slider moves to the shown angle, which OnHScroll keeps in the row.
     dlg::Trackbar* slider = GetTrackbar(kAngleSlider);
-    slider->SetPos(row.angle);
+    slider->SetPos(entry.row.angle);
     OnHScroll(dlg::kThumbPosition, slider->GetPos(), slider);
-    if (m_nXPos == 0 && m_nYPos == 0)
+    if (m_shown.x == 0 && m_shown.y == 0)
       OnCentre();
     else
       OnRelative();
@@ -304,10 +301,10 @@ void CWatermarkPage::OnSelChangeList() {
 
   m_strText.clear();
   m_nListIndex = 0;
-  m_nAngle = 0;
+  m_shown.angle = 0;
   m_nPosMode = 0;
-  m_nXPos = 0;
-  m_nYPos = 0;
+  m_shown.x = 0;
+  m_shown.y = 0;
   UpdateData(false);
   OnChangeText();
   EnableEntryControls(false);
@@ -319,11 +316,11 @@ void CWatermarkPage::OnSelChangeList() {
 void CWatermarkPage::ApplyEntryToPreview() {
   UpdateData(true);
   if (!m_pPreview) return;
-  const WatermarkEntry row = Row();
+  const model::WatermarkValues row = watermark::ShowEntry(Row()).preview;
   m_pPreview->SetWatermarkText(List()->GetText(m_nListIndex), m_nSlot);
   m_pPreview->SetWatermarkAngle(row.angle, m_nSlot);
   m_pPreview->SetWatermarkPosition(row.x, row.y, m_nSlot);
-  m_pPreview->SetWatermarkFont(watermark::FontRowIndex(row.font), m_nSlot);
+  m_pPreview->SetWatermarkFont(row.font, m_nSlot);
   m_pPreview->SetWatermarkShade(ShadeColour(watermark::ShadeColourIndexForPercent(row.shade)),
                                 m_nSlot);
   m_pPreview->SetWatermarkShadeLevel(row.shade, m_nSlot);
@@ -334,10 +331,10 @@ void CWatermarkPage::ApplyEntryToPreview() {
 // --- Angle ---------------------------------------------------------------------------
 
 void CWatermarkPage::OnHScroll(int code, int pos, QWidget* slider) {
-  m_nAngle = GetTrackbar(kAngleSlider)->GetPos();
+  m_shown.angle = static_cast<std::int16_t>(GetTrackbar(kAngleSlider)->GetPos());
   UpdateData(false);
-  Row().angle = static_cast<std::int16_t>(m_nAngle);
-  if (m_pPreview) m_pPreview->SetWatermarkAngle(m_nAngle, m_nSlot);
+  Row().angle = m_shown.angle;
+  if (m_pPreview) m_pPreview->SetWatermarkAngle(m_shown.angle, m_nSlot);
   Dialog::OnHScroll(code, pos, slider);
 }
 
@@ -350,45 +347,43 @@ void CWatermarkPage::OnUpdateAngle() {
   const std::string t = GetDlgItemText(kAngle);
   dlg::Trackbar* slider = GetTrackbar(kAngleSlider);
   if (t.empty()) {
-    m_nAngle = 0;
+    m_shown.angle = 0;
     ShowAgainSelected(kAngle);
     slider->SetPos(0);
     OnHScroll(dlg::kThumbPosition, 0, slider);
     return;
   }
-  if (!PassesCharacterFilter(t)) return ShowAgainSelected(kAngle);
-  const long long v = DecimalValue(t);
-  if (v < kAngleMin || v > kAngleMax) return ShowAgainSelected(kAngle);
+  const std::optional<long long> v = TypedNumber(t);
+  if (!v || *v < kAngleMin || *v > kAngleMax) return ShowAgainSelected(kAngle);
   if (t == "-") return;  // a sign waiting for its digits
   UpdateData(true);
-  slider->SetPos(m_nAngle);
+  slider->SetPos(m_shown.angle);
   OnHScroll(dlg::kThumbPosition, slider->GetPos(), slider);
 }
 
 // --- Position --------------------------------------------------------------------------
 
 void CWatermarkPage::OnUpdateXPos() {
-  OnUpdatePosition(kXPos, m_nXPos);
+  OnUpdatePosition(kXPos, m_shown.x);
 }
 void CWatermarkPage::OnUpdateYPos() {
-  OnUpdatePosition(kYPos, m_nYPos);
+  OnUpdatePosition(kYPos, m_shown.y);
 }
 
-void CWatermarkPage::OnUpdatePosition(int id, int& member) {
+void CWatermarkPage::OnUpdatePosition(int id, std::int16_t& member) {
   const std::string t = GetDlgItemText(id);
   if (t.empty()) {
     // The row and the preview keep the old value until a number is typed.
     member = 0;
     return ShowAgainSelected(id);
   }
-  if (!PassesCharacterFilter(t)) return ShowAgainSelected(id);
-  const long long v = DecimalValue(t);
-  if (v < kPositionMin || v > kPositionMax) return ShowAgainSelected(id);
+  const std::optional<long long> v = TypedNumber(t);
+  if (!v || *v < kPositionMin || *v > kPositionMax) return ShowAgainSelected(id);
   if (t == "-") return;
   UpdateData(true);
-  if (m_pPreview) m_pPreview->SetWatermarkPosition(m_nXPos, m_nYPos, m_nSlot);
-  Row().x = static_cast<std::int16_t>(m_nXPos);
-  Row().y = static_cast<std::int16_t>(m_nYPos);
+  if (m_pPreview) m_pPreview->SetWatermarkPosition(m_shown.x, m_shown.y, m_nSlot);
+  Row().x = m_shown.x;
+  Row().y = m_shown.y;
 }
 
 void CWatermarkPage::OnCentre() {
@@ -403,17 +398,19 @@ void CWatermarkPage::OnCentre() {
 void CWatermarkPage::OnRelative() {
   EnablePositionControls(true);
   UpdateData(true);
-  Row().x = static_cast<std::int16_t>(m_nXPos);
-  Row().y = static_cast<std::int16_t>(m_nYPos);
-  if (m_pPreview) m_pPreview->SetWatermarkPosition(m_nXPos, m_nYPos, m_nSlot);
+  Row().x = m_shown.x;
+  Row().y = m_shown.y;
+  if (m_pPreview) m_pPreview->SetWatermarkPosition(m_shown.x, m_shown.y, m_nSlot);
 }
 
 // --- Font --------------------------------------------------------------------------------
 
 void CWatermarkPage::OnFont() {
   if (m_fontDlg.DoModal() != dlg::IDOK) return;
-  const auto size = static_cast<std::int16_t>(std::atoi(m_fontDlg.m_strFontSize.c_str()));
-  const int shadeIndex = std::clamp(m_fontDlg.m_nShadeIndex, 0, watermark::kShadeColours - 1);
+  const std::string& sizeText = m_fontDlg.m_strFontSize;  // as typed: "90 " is 90
+  const std::size_t first = std::min(sizeText.find_first_not_of(" \t\n\v\f\r"), sizeText.size());
+  const auto size = static_cast<std::int16_t>(dlg::ReadDecimal(sizeText.substr(first)).value);
+  const int shadeIndex = std::clamp(m_fontDlg.m_nShadeIndex, 0, model::kShadeColours - 1);
   if (m_pPreview) {
     m_pPreview->SetWatermarkFont(watermark::FontRowIndex(m_fontDlg.m_nFontIndex), m_nSlot);
     m_pPreview->SetWatermarkFontSize(size, m_nSlot);
@@ -423,7 +420,7 @@ void CWatermarkPage::OnFont() {
     m_pPreview->SetWatermarkShadeLevel(static_cast<std::int16_t>(shadeIndex * 10), m_nSlot);
   }
   UpdateData(true);
-  WatermarkEntry& row = Row();
+  model::WatermarkValues& row = Row();
   row.font = static_cast<std::int16_t>(m_fontDlg.m_nFontIndex);
   row.size = size;
   row.shade = static_cast<std::int16_t>(shadeIndex * 10);

@@ -4,9 +4,11 @@
 // angle, position, font, size, shade, outline and first-page-only flag. It
 // pushes every change to the preview at once and keeps its own copy of the
 // library (names in list 1039, values in m_entries).
+#include <cstdint>
 #include <string>
 
 #include "dialog/dialog.h"
+#include "settings/values.h"
 #include "preview/preview_ctrl.h"
 #include "watermark/library_table.h"
 #include "watermark/watermark_font_dlg.h"
@@ -48,10 +50,11 @@ class CWatermarkPage : public dlg::Dialog {
   CPreviewCtrl* m_pPreview = nullptr;
   std::string m_strIniPath;  // the path derived at construction
   bool m_bInitialSelectDone = false;
-  std::string m_strText;     // 1033, cp949
-  int m_nAngle = 0;          // 1035
-  int m_nXPos = 0;           // 1028
-  int m_nYPos = 0;           // 1030
+  std::string m_strText;  // 1033, cp949
+  // What the fields show: angle (1035, the description's m_nAngle), x (1028,
+  // m_nXPos) and y (1030, m_nYPos) are exchanged with the fields; the font
+  // dialog's members hold the other four.
+  model::WatermarkValues m_shown{};
   int m_nPosMode = 0;        // radio group 1031 (0 centre) / 1032 (1 relative)
   int m_nListIndex = 0;      // selection of list 1039
   int m_bSpare1051 = 0;      // check box 1051, always 0 and disabled
@@ -83,22 +86,22 @@ class CWatermarkPage : public dlg::Dialog {
   class ListNames;
 
   const std::string& IniPath() const;
-  WatermarkEntry& Row();
+  model::WatermarkValues& Row();
   void EnableEntryControls(bool enable);
   void EnablePositionControls(bool enable);
   // OnUpdateXPos and OnUpdateYPos differ only in field and member.
-  void OnUpdatePosition(int id, int& member);
+  void OnUpdatePosition(int id, std::int16_t& member);
   // A refused or emptied numeric field: members shown again, the field's text
   // all selected and its caret scrolled into view.
   void ShowAgainSelected(int id);
   // The exchange of one integer field; a quiet reading skips a field that is
   // not a whole number instead of stopping with a prompt.
-  void ExchangeInt(dlg::DataExchange& dx, int id, int& member);
+  void ExchangeInt(dlg::DataExchange& dx, int id, std::int16_t& member);
   // Reads the controls without any message box (used at exit).
   void QuietRead();
   COLORREF ShadeColour(int colourIndex) const;
   dlg::ListBox* List() const;
 
   bool m_bQuietRead = false;
-  WatermarkEntry m_spareRow{};  // edited instead of row 0 or a row past the table
+  model::WatermarkValues m_spareRow{};  // edited instead of row 0 or a row past the table
 };
