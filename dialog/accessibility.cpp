@@ -1,4 +1,4 @@
-#include "accessibility.h"
+#include "dialog/accessibility.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -16,12 +16,12 @@
 #include <optional>
 #include <vector>
 
-#include "combo_box.h"
-#include "control_factory.h"
-#include "dialog.h"
-#include "tab_control.h"
-#include "up_down.h"
-#include "window_text.h"
+#include "dialog/combo_box.h"
+#include "dialog/control_factory.h"
+#include "dialog/dialog.h"
+#include "dialog/tab_control.h"
+#include "dialog/up_down.h"
+#include "dialog/window_text.h"
 
 namespace dlg {
 namespace {

@@ -1,4 +1,4 @@
-#include "beep.h"
+#include "dialog/beep.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "check_box.h"
+#include "dialog/check_box.h"
 
 namespace dlg {
 

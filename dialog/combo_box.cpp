@@ -1,4 +1,4 @@
-#include "combo_box.h"
+#include "dialog/combo_box.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "cp949.h"
+#include "dialog/cp949.h"
 
 namespace dlg {
 

@@ -1,4 +1,4 @@
-#include "control_factory.h"
+#include "dialog/control_factory.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -15,14 +15,14 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "check_box.h"
-#include "combo_box.h"
-#include "dialog_units.h"
-#include "edit_validator.h"
-#include "list_box.h"
-#include "tab_control.h"
-#include "trackbar.h"
-#include "up_down.h"
+#include "dialog/check_box.h"
+#include "dialog/combo_box.h"
+#include "dialog/dialog_units.h"
+#include "dialog/edit_validator.h"
+#include "dialog/list_box.h"
+#include "dialog/tab_control.h"
+#include "dialog/trackbar.h"
+#include "dialog/up_down.h"
 
 namespace dlg {
 namespace {

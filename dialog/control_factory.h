@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "dialog_template.h"
+#include "dialog/dialog_template.h"
 
 namespace dlg {
 

@@ -1,4 +1,4 @@
-#include "cp949.h"
+#include "dialog/cp949.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -38,6 +38,10 @@ std::string ToCp949(const QString& text) {
   const QByteArray bytes = encoder.encode(text);
   encoder.resetState();
   return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+std::string Utf8ToCp949(std::string_view utf8) {
+  return ToCp949(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
 }
 
 int Cp949Length(const QString& text) {

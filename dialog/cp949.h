@@ -9,6 +9,8 @@ namespace dlg {
 
 QString FromCp949(std::string_view bytes);
 std::string ToCp949(const QString& text);
+// UTF-8 text (a literal of the sources) in code page 949.
+std::string Utf8ToCp949(std::string_view utf8);
 
 // Byte length of `text` once encoded, for limits that the model counts in bytes.
 int Cp949Length(const QString& text);

@@ -1,4 +1,4 @@
-#include "data_exchange.h"
+#include "dialog/data_exchange.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -7,14 +7,14 @@
 #include <QSignalBlocker>
 #include <limits>
 
-#include "check_box.h"
-#include "check_state.h"
-#include "combo_box.h"
-#include "cp949.h"
-#include "dialog.h"
-#include "edit_validator.h"
-#include "list_box.h"
-#include "window_text.h"
+#include "dialog/check_box.h"
+#include "dialog/check_state.h"
+#include "dialog/combo_box.h"
+#include "dialog/cp949.h"
+#include "dialog/dialog.h"
+#include "dialog/edit_validator.h"
+#include "dialog/list_box.h"
+#include "dialog/window_text.h"
 
 namespace dlg {
 namespace {

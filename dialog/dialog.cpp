@@ -1,6 +1,6 @@
-#include "dialog.h"
+#include "dialog/dialog.h"
 
-#include "accessibility.h"
+#include "dialog/accessibility.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -16,23 +16,25 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
 
-#include "check_box.h"
-#include "combo_box.h"
-#include "control_factory.h"
-#include "cp949.h"
-#include "data_exchange.h"
-#include "dialog_units.h"
-#include "edit_validator.h"
-#include "face_substitutions.h"
-#include "list_box.h"
-#include "tab_control.h"
-#include "test_seam.h"
-#include "trackbar.h"
-#include "up_down.h"
-#include "window_text.h"
+#include "dialog/check_box.h"
+#include "dialog/combo_box.h"
+#include "dialog/control_factory.h"
+#include "dialog/cp949.h"
+#include "dialog/data_exchange.h"
+#include "dialog/dialog_units.h"
+#include "dialog/edit_validator.h"
+#include "dialog/face_substitutions.h"
+#include "dialog/list_box.h"
+#include "dialog/outside_text_seal.h"
+#include "dialog/tab_control.h"
+#include "dialog/test_seam.h"
+#include "dialog/trackbar.h"
+#include "dialog/up_down.h"
+#include "dialog/window_text.h"
 
 namespace dlg {
 namespace {
@@ -361,6 +363,19 @@ void Dialog::CheckRadioButton(int first, int last, int check) {
     if (c.id < first || c.id > last) continue;
     if (auto* radio = qobject_cast<QRadioButton*>(c.widget)) SetButtonChecked(radio, c.id == check);
   }
+}
+
+void Dialog::SetDlgItemTextQuietly(int id, std::string_view text) {
+  const QSignalBlocker quiet(GetDlgItem(id));
+  SetDlgItemText(id, text);
+}
+
+void Dialog::FocusDlgItem(int id) {
+  if (QWidget* w = GetDlgItem(id)) w->setFocus(Qt::OtherFocusReason);
+}
+
+void Dialog::RefuseOutsideText(int id) {
+  if (QLineEdit* e = GetEdit(id)) SealAgainstOutsideText(*e);
 }
 
 void Dialog::SelectAllText(int id) {

@@ -60,9 +60,9 @@
 #include <utility>
 #include <vector>
 
-#include "dialog_template.h"
-#include "message_box.h"
-#include "notify.h"
+#include "dialog/dialog_template.h"
+#include "dialog/message_box.h"
+#include "dialog/notify.h"
 
 class QAbstractButton;
 class QButtonGroup;
@@ -142,8 +142,16 @@ class Dialog : public QDialog {
   void CheckDlgButton(int id, int state);  // no notification
   // Checks radio `check` and clears the other radios with ids first..last.
   void CheckRadioButton(int first, int last, int check);
+  // Sets it as SetDlgItemText does, but notifies nothing.
+  void SetDlgItemTextQuietly(int id, std::string_view text);
   // Selects all of an edit's text (EM_SETSEL 0, -1); the caret shows.
   void SelectAllText(int id);
+  // The keyboard focus to control `id`, as the program moves it (an edit's
+  // text is not selected for it).
+  void FocusDlgItem(int id);
+  // An edit that shows a value and is never typed into refuses text from
+  // outside as well: no context menu, drag and drop or middle-click paste.
+  void RefuseOutsideText(int id);
   // Puts `replacement` in place of control `id` (geometry, object and
   // accessible names, font, state, stacking, combo items and frame style)
   // and wires its notifications; the old widget is deleted. The replacement

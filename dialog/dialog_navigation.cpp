@@ -5,7 +5,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "dialog.h"
+#include "dialog/dialog.h"
 
 namespace dlg {
 namespace {

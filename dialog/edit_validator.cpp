@@ -1,4 +1,4 @@
-#include "edit_validator.h"
+#include "dialog/edit_validator.h"
 
 #include <QClipboard>
 #include <QDropEvent>
@@ -10,8 +10,8 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "beep.h"
-#include "cp949.h"
+#include "dialog/beep.h"
+#include "dialog/cp949.h"
 
 namespace dlg {
 namespace {

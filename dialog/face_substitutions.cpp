@@ -1,8 +1,8 @@
-#include "face_substitutions.h"
+#include "dialog/face_substitutions.h"
 
 #include <QStringList>
 
-#include "dialog_units.h"
+#include "dialog/dialog_units.h"
 
 namespace dlg {
 namespace {

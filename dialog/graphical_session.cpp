@@ -1,4 +1,4 @@
-#include "graphical_session.h"
+#include "dialog/graphical_session.h"
 
 #include <xcb/xcb.h>
 

@@ -1,10 +1,10 @@
-#include "list_box.h"
+#include "dialog/list_box.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStringList>
 
-#include "cp949.h"
+#include "dialog/cp949.h"
 
 namespace dlg {
 

@@ -1,4 +1,4 @@
-#include "message_box.h"
+#include "dialog/message_box.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,10 +8,10 @@
 #include <QMessageBox>
 #include <memory>
 
-#include "cp949.h"
-#include "dialog.h"
-#include "notify.h"
-#include "test_seam.h"
+#include "dialog/cp949.h"
+#include "dialog/dialog.h"
+#include "dialog/notify.h"
+#include "dialog/test_seam.h"
 
 namespace dlg {
 namespace {

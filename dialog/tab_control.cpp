@@ -1,9 +1,11 @@
-#include "tab_control.h"
+#include "dialog/tab_control.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 #include <algorithm>
+#include <vector>
 
 namespace dlg {
 namespace {
@@ -21,17 +23,31 @@ class CompactTabBar : public QTabBar {
 
  protected:
   QSize tabSizeHint(int index) const override {
-    return QSize(fontMetrics().horizontalAdvance(tabText(index)) + 2 * Padding(),
-                 TabControl::kRowHeight);
+    return QSize(TextWidth(index) + 2 * Padding(), TabControl::kRowHeight);
   }
   int Padding() const {
     constexpr int kPadding = 6, kMinPadding = 2;
     const int tabs = count();
     if (tabs == 0 || width() <= 0) return kPadding;
     int texts = 0;
-    for (int i = 0; i < tabs; ++i) texts += fontMetrics().horizontalAdvance(tabText(i));
+    for (int i = 0; i < tabs; ++i) texts += TextWidth(i);
     const int fitting = (width() - texts) / (2 * tabs);
     return std::clamp(fitting, kMinPadding, kPadding);
+  }
+
+  // Each tab's size asks for the padding, which needs every text's width:
+  // the widths are kept, each with the text it was measured for, until the
+  // font changes.
+  int TextWidth(int index) const {
+    if (m_widths.size() <= static_cast<std::size_t>(index)) m_widths.resize(index + 1);
+    Measured& m = m_widths[index];
+    const QString text = tabText(index);
+    if (m.width < 0 || m.text != text) m = {text, fontMetrics().horizontalAdvance(text)};
+    return m.width;
+  }
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::FontChange) m_widths.clear();
+    QTabBar::changeEvent(event);
   }
 
   void paintEvent(QPaintEvent*) override {
@@ -50,6 +66,13 @@ class CompactTabBar : public QTabBar {
       }
     }
   }
+
+ private:
+  struct Measured {
+    QString text;
+    int width = -1;
+  };
+  mutable std::vector<Measured> m_widths;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "test_seam.h"
+#include "dialog/test_seam.h"
 
 #include <deque>
 

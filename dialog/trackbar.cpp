@@ -1,9 +1,9 @@
-#include "trackbar.h"
+#include "dialog/trackbar.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>
 
-#include "notify.h"
+#include "dialog/notify.h"
 
 namespace dlg {
 

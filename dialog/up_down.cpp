@@ -1,4 +1,4 @@
-#include "up_down.h"
+#include "dialog/up_down.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "window_text.h"
+#include "dialog/window_text.h"
 
 namespace dlg {
 namespace {

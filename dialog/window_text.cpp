@@ -1,4 +1,4 @@
-#include "window_text.h"
+#include "dialog/window_text.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "control_factory.h"
-#include "decimal_text.h"
-#include "edit_validator.h"
+#include "dialog/control_factory.h"
+#include "dialog/decimal_text.h"
+#include "dialog/edit_validator.h"
 
 namespace dlg {
 

@@ -526,6 +526,26 @@ faults() {
     '    if (!OverlapsVertically(rect, r) || rect.left() >= r.left()) continue;' '    continue;' \
     'Accessibility\.|DialogBuild\.' \
     'a screen reader names a field by a text above it instead of its own label'
+  fault quiet-text-notifies dialog/dialog.cpp \
+    '  const QSignalBlocker quiet(GetDlgItem(id));' '  (void)0;' \
+    'Notifications\.QuietlySetText' \
+    'a text the program sets quietly notifies its handlers as typing does'
+  fault outside-text-not-sealed dialog/dialog.cpp \
+    '  if (QLineEdit* e = GetEdit(id)) SealAgainstOutsideText(*e);' '  (void)id;' \
+    'WatermarkPageTest\.TextFieldNeverKeepsFocus' \
+    'the name field of a watermark page takes pasted or dropped text'
+  fault focus-by-id-goes-nowhere dialog/dialog.cpp \
+    '  if (QWidget* w = GetDlgItem(id)) w->setFocus(Qt::OtherFocusReason);' '  (void)id;' \
+    'WatermarkListDlgTest\.NewThenAB|WatermarkPageTest\.TextFieldNeverKeepsFocus' \
+    'after New the library dialog leaves the focus where it was instead of on the name'
+  fault tab-width-kept-for-old-text dialog/tab_control.cpp \
+    'if (m.width < 0 || m.text != text) m = ' 'if (m.width < 0) m = ' \
+    'DialogBuild\.TabWidths' \
+    'a tab whose text changed keeps the width of its old text'
+  fault tab-width-kept-for-old-font dialog/tab_control.cpp \
+    'if (event->type() == QEvent::FontChange) m_widths.clear();' '(void)event;' \
+    'DialogBuild\.TabWidths' \
+    'the tabs keep their widths when the font changes'
   fault combo-list-as-a-menu dialog/control_factory.cpp \
     $'    if (hint == SH_ComboBox_Popup) return 0;\n' '' \
     'ComboLists\.|ShadeListOpen' \

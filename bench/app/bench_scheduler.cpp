@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "private_cups.h"
+#include "printer/private_cups.h"
 
 int main() {
   varnel::fixture::PrivateCups cups;

@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "app/child_process.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>

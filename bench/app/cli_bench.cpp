@@ -28,10 +28,10 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "full_content.h"
-#include "private_cups.h"
-#include "scheduler_state_writes.h"
+#include "app/child_process.h"
+#include "app/full_content.h"
+#include "printer/private_cups.h"
+#include "app/scheduler_state_writes.h"
 
 namespace {
 

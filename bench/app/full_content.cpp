@@ -1,4 +1,4 @@
-#include "full_content.h"
+#include "app/full_content.h"
 
 #include <QString>
 #include <algorithm>

@@ -3,7 +3,7 @@
 // show: a 254-entry library, five TAB sections and LAYOUT.
 #include <string>
 
-#include "plain_dialog.h"
+#include "app/plain_dialog.h"
 
 namespace bench {
 

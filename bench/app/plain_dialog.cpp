@@ -1,4 +1,4 @@
-#include "plain_dialog.h"
+#include "app/plain_dialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

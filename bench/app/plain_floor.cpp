@@ -15,8 +15,8 @@
 #include <string>
 
 #include "dialog/face_substitutions.h"
-#include "full_content.h"
-#include "plain_dialog.h"
+#include "app/full_content.h"
+#include "app/plain_dialog.h"
 #include "preview/preview_ctrl.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "scheduler_state_writes.h"
+#include "app/scheduler_state_writes.h"
 
 #include <dirent.h>
 #include <signal.h>

@@ -2,7 +2,7 @@
 // The private scheduler of the tests writes and syncs its state files after
 // every change of a job (DirtyCleanInterval 0); the benches that time jobs run
 // it as CUPS ships it instead.
-#include "private_cups.h"
+#include "printer/private_cups.h"
 
 namespace bench {
 

@@ -32,12 +32,12 @@
 #include "app/wizard_dlg.h"
 #include "dialog/cp949.h"
 #include "dialog/test_seam.h"
-#include "private_cups.h"
+#include "printer/private_cups.h"
 #include "res/resource_ids.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
-#include "scheduler_state_writes.h"
-#include "submit_floors.h"
+#include "app/scheduler_state_writes.h"
+#include "printer/submit_floors.h"
 
 namespace {
 

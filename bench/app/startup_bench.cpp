@@ -48,8 +48,8 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "full_content.h"
+#include "app/child_process.h"
+#include "app/full_content.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "submit_floors.h"
+#include "printer/submit_floors.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

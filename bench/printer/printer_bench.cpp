@@ -9,11 +9,11 @@
 #include <fstream>
 #include <memory>
 
-#include "command_stream.h"
-#include "cups_spooler.h"
-#include "private_cups.h"
-#include "send_documents.h"
-#include "submit_floors.h"
+#include "printer/command_stream.h"
+#include "printer/cups_spooler.h"
+#include "printer/private_cups.h"
+#include "printer/send_documents.h"
+#include "printer/submit_floors.h"
 
 namespace {
 

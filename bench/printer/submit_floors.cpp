@@ -1,4 +1,4 @@
-#include "submit_floors.h"
+#include "printer/submit_floors.h"
 
 #include <cups/cups.h>
 #include <sys/wait.h>

@@ -9,13 +9,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli_process.h"
+#include "app/cli_process.h"
 #include "dialog/combo_box.h"
-#include "fake_ipp_server.h"
+#include "printer/fake_ipp_server.h"
 #include "printer/command_stream.h"
-#include "private_cups.h"
+#include "printer/private_cups.h"
 #include "res/resource_ids.h"
-#include "wizard_fixture.h"
+#include "app/wizard_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cli_process.h"
+#include "app/cli_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

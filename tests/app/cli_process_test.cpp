@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "app/command_line.h"
-#include "cli_process.h"
+#include "app/cli_process.h"
 #include "settings/settings_file.h"
 #include "support/temp_dir.h"
 

@@ -11,9 +11,9 @@
 #include "dialog/combo_box.h"
 #include "dialog/test_seam.h"
 #include "printer/command_stream.h"
-#include "private_cups.h"
+#include "printer/private_cups.h"
 #include "res/resource_ids.h"
-#include "wizard_fixture.h"
+#include "app/wizard_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "wizard_fixture.h"
+#include "app/wizard_fixture.h"
 
 #include <fstream>
 #include <sstream>

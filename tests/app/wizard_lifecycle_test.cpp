@@ -10,7 +10,7 @@
 #include "dialog/tab_control.h"
 #include "res/resource_ids.h"
 #include "settings/profile_store.h"
-#include "wizard_fixture.h"
+#include "app/wizard_fixture.h"
 
 namespace {
 

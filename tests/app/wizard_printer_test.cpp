@@ -15,7 +15,7 @@
 #include "dialog/test_seam.h"
 #include "printer/command_stream.h"
 #include "res/resource_ids.h"
-#include "wizard_fixture.h"
+#include "app/wizard_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "dialog/combo_box.h"
 #include "dialog/test_seam.h"
 #include "res/resource_ids.h"
-#include "wizard_fixture.h"
+#include "app/wizard_fixture.h"
 
 namespace {
 

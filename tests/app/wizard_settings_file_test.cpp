@@ -13,7 +13,7 @@
 #include "res/resource_ids.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
-#include "wizard_fixture.h"
+#include "app/wizard_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "dialog/test_seam.h"
 #include "preview/preview_widget.h"
 #include "res/resource_ids.h"
-#include "wizard_fixture.h"
+#include "app/wizard_fixture.h"
 
 namespace {
 

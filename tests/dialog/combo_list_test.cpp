@@ -12,7 +12,7 @@
 #include "dialog/combo_box.h"
 #include "dialog/dialog.h"
 #include "dialog/dialog_units.h"
-#include "keyboard_desk.h"
+#include "dialog/keyboard_desk.h"
 #include "res/dialog_templates.h"
 #include "res/resource_ids.h"
 #include "watermark/watermark_font_dlg.h"

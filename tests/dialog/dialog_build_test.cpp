@@ -13,6 +13,7 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 
 #include "dialog/combo_box.h"
 #include "dialog/control_factory.h"
@@ -331,6 +332,29 @@ TEST(DialogBuild, NarrowedTextTakesTheWidestStretchThatFits) {
       ASSERT_EQ(dlg::FittingStretch(font, text, room), StretchByEveryStep(font, text, room))
           << utf8 << " in " << room << " pixels";
   }
+}
+
+// The tab row keeps each text's width; a changed text or font is measured
+// again.
+TEST(DialogBuild, TabWidthsFollowTheirTextAndFont) {
+  dlg::Dialog dialog(kMain);
+  dialog.Create(nullptr);
+  dlg::TabControl* tab = dialog.GetTabControl(1000);
+  ASSERT_NE(tab, nullptr);
+  for (const char* text : {"Layout", "WM1", "WM2"})
+    tab->InsertItem(tab->GetItemCount(), QString::fromLatin1(text));
+  QTabBar* bar = tab->TabBar();
+  const int before = bar->tabRect(1).width();
+  bar->setTabText(1, QStringLiteral("Watermark 1"));
+  const int longer = bar->tabRect(1).width();
+  EXPECT_EQ(longer - before, bar->fontMetrics().horizontalAdvance(QStringLiteral("Watermark 1")) -
+                                 bar->fontMetrics().horizontalAdvance(QStringLiteral("WM1")));
+  bar->removeTab(0);  // the others move down a place and keep their widths
+  EXPECT_EQ(bar->tabRect(0).width(), longer);
+  QFont big = bar->font();
+  big.setPixelSize(big.pixelSize() * 2);
+  bar->setFont(big);
+  EXPECT_GT(bar->tabRect(0).width(), longer + 20);
 }
 
 // A combo is given its style and fitted font before it is first shown, when

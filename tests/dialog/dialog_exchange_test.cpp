@@ -13,7 +13,7 @@
 #include "dialog/cp949.h"
 #include "dialog/list_box.h"
 #include "dialog/test_seam.h"
-#include "exchange_dialog.h"
+#include "dialog/exchange_dialog.h"
 
 namespace {
 using testing_dialogs::ExchangeDialog;

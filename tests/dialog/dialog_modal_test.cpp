@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "dialog/test_seam.h"
-#include "exchange_dialog.h"
+#include "dialog/exchange_dialog.h"
 
 namespace {
 using testing_dialogs::ExchangeDialog;

@@ -14,7 +14,7 @@
 #include "dialog/test_seam.h"
 #include "dialog/trackbar.h"
 #include "dialog/up_down.h"
-#include "exchange_dialog.h"
+#include "dialog/exchange_dialog.h"
 
 namespace {
 using dlg::Notify;
@@ -56,6 +56,19 @@ TEST_F(Notifications, EditNotifiesForTypingProgramAndUpDown) {
   spin->Step(+1);  // at the top: nothing changes, nothing notifies
   EXPECT_EQ(dialog.GetEdit(1015)->text(), QStringLiteral("30"));
   EXPECT_EQ(dialog.Seen(1015, Notify::EditUpdate), before + 1);
+}
+
+// A program's text set quietly reaches the edit and notifies nothing; the
+// same text set plainly notifies as typing does.
+TEST_F(Notifications, QuietlySetTextNotifiesNothing) {
+  const int update = dialog.Seen(1001, Notify::EditUpdate);
+  const int change = dialog.Seen(1001, Notify::EditChange);
+  dialog.SetDlgItemTextQuietly(1001, "42");
+  EXPECT_EQ(dialog.GetEdit(1001)->text(), QStringLiteral("42"));
+  EXPECT_EQ(dialog.Seen(1001, Notify::EditUpdate), update);
+  EXPECT_EQ(dialog.Seen(1001, Notify::EditChange), change);
+  dialog.SetDlgItemText(1001, "43");
+  EXPECT_EQ(dialog.Seen(1001, Notify::EditUpdate), update + 1);
 }
 
 TEST_F(Notifications, UpDownStepsItsBuddyWithinTheRange) {

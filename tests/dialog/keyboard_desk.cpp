@@ -1,4 +1,4 @@
-#include "keyboard_desk.h"
+#include "dialog/keyboard_desk.h"
 
 #include "support/test_fonts.h"
 

@@ -14,7 +14,7 @@
 #include "dialog/cp949.h"
 #include "dialog/dialog.h"
 #include "dialog/notify.h"
-#include "keyboard_desk.h"
+#include "dialog/keyboard_desk.h"
 
 namespace varnel::keyboard {
 namespace {

@@ -15,7 +15,7 @@
 #include "dialog/message_box.h"
 #include "dialog/notify.h"
 #include "dialog/tab_control.h"
-#include "keyboard_desk.h"
+#include "dialog/keyboard_desk.h"
 #include "res/dialog_templates.h"
 #include "res/resource_ids.h"
 #include "watermark/watermark_font_dlg.h"

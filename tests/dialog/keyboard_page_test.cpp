@@ -13,10 +13,10 @@
 #include "dialog/list_box.h"
 #include "dialog/tab_control.h"
 #include "dialog/test_seam.h"
-#include "keyboard_desk.h"
+#include "dialog/keyboard_desk.h"
 #include "res/resource_ids.h"
 #include "settings/profile_store.h"
-#include "wizard_fixture.h"
+#include "app/wizard_fixture.h"
 
 namespace varnel::keyboard {
 namespace {

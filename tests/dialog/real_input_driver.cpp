@@ -1,4 +1,4 @@
-#include "real_input_driver.h"
+#include "dialog/real_input_driver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

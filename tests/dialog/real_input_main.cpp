@@ -9,7 +9,7 @@
 
 #include "e2e/x_session.h"
 #include "support/test_fonts.h"
-#include "real_input_driver.h"
+#include "dialog/real_input_driver.h"
 
 int main(int argc, char** argv) {
   varnel::test::UseTheProjectsFonts();

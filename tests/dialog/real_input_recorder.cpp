@@ -1,4 +1,4 @@
-#include "real_input_recorder.h"
+#include "dialog/real_input_recorder.h"
 
 #include <QLineEdit>
 

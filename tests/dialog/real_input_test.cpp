@@ -19,8 +19,8 @@
 #include "dialog/tab_control.h"
 #include "dialog/trackbar.h"
 #include "dialog/up_down.h"
-#include "real_input_driver.h"
-#include "real_input_recorder.h"
+#include "dialog/real_input_driver.h"
+#include "dialog/real_input_recorder.h"
 
 namespace real_input {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "dialog/dialog.h"
 #include "e2e/x_session.h"
-#include "real_input_driver.h"
+#include "dialog/real_input_driver.h"
 #include "res/dialog_templates.h"
 
 namespace real_input {

@@ -1,11 +1,11 @@
-#include "checks.h"
+#include "e2e/checks.h"
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
 
-#include "x_session.h"
+#include "e2e/x_session.h"
 
 namespace varnel::e2e {
 namespace {

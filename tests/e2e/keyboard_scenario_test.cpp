@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "checks.h"
-#include "private_cups.h"
-#include "program_windows.h"
-#include "template_points.h"
-#include "x_session.h"
+#include "e2e/checks.h"
+#include "printer/private_cups.h"
+#include "e2e/program_windows.h"
+#include "e2e/template_points.h"
+#include "e2e/x_session.h"
 
 namespace varnel::e2e {
 namespace {

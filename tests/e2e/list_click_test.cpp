@@ -12,16 +12,16 @@
 #include <string>
 #include <thread>
 
-#include "checks.h"
+#include "e2e/checks.h"
 #include "dialog/dialog.h"
 #include "dialog/face_substitutions.h"
 #include "dialog/list_box.h"
-#include "private_cups.h"
-#include "program_windows.h"
+#include "printer/private_cups.h"
+#include "e2e/program_windows.h"
 #include "res/dialog_templates.h"
 #include "res/resource_ids.h"
-#include "template_points.h"
-#include "x_session.h"
+#include "e2e/template_points.h"
+#include "e2e/x_session.h"
 
 namespace varnel::e2e {
 namespace {

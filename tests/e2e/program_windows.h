@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "x_session.h"
+#include "e2e/x_session.h"
 
 #ifndef VARNEL_PROGRAM
 #error "VARNEL_PROGRAM must name the built varnel"

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <string>
 
-#include "fake_ipp_server.h"
-#include "program_windows.h"
+#include "printer/fake_ipp_server.h"
+#include "e2e/program_windows.h"
 #include "res/resource_ids.h"
-#include "template_points.h"
-#include "x_session.h"
+#include "e2e/template_points.h"
+#include "e2e/x_session.h"
 
 namespace varnel::e2e {
 namespace {

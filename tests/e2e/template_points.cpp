@@ -1,4 +1,4 @@
-#include "template_points.h"
+#include "e2e/template_points.h"
 
 #include <QFontMetrics>
 #include <algorithm>

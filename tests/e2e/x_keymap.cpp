@@ -1,6 +1,6 @@
 // Kept apart from the Qt sources: Xlib's macros (None, Bool, Status) clash
 // with Qt's headers.
-#include "x_keymap.h"
+#include "e2e/x_keymap.h"
 
 #include <X11/Xlib.h>
 

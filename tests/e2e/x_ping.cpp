@@ -1,5 +1,5 @@
 // Kept apart from the Qt sources: Xlib's macros clash with Qt's headers.
-#include "x_ping.h"
+#include "e2e/x_ping.h"
 
 #include <X11/Xlib.h>
 #include <poll.h>

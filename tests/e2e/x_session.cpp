@@ -1,4 +1,4 @@
-#include "x_session.h"
+#include "e2e/x_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,8 +15,8 @@
 #include <sstream>
 #include <thread>
 
-#include "x_keymap.h"
-#include "x_ping.h"
+#include "e2e/x_keymap.h"
+#include "e2e/x_ping.h"
 
 #ifndef VARNEL_E2E_WINDOW_GRAB
 #error "VARNEL_E2E_WINDOW_GRAB must name the window grab helper"

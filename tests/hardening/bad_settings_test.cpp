@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "process_util.h"
-#include "wizard_probe.h"
+#include "hardening/process_util.h"
+#include "hardening/wizard_probe.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "process_util.h"
+#include "hardening/process_util.h"
 
 #ifndef HARDENING_KILL_WRITER
 #error "HARDENING_KILL_WRITER must name the writer program"

@@ -1,4 +1,4 @@
-#include "process_util.h"
+#include "hardening/process_util.h"
 
 #include <fcntl.h>
 #include <signal.h>

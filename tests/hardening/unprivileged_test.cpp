@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "process_util.h"
+#include "hardening/process_util.h"
 
 #ifndef HARDENING_WIZARD_CHILD
 #error "HARDENING_WIZARD_CHILD must name the child program"

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "wizard_probe.h"
+#include "hardening/wizard_probe.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

@@ -1,4 +1,4 @@
-#include "wizard_probe.h"
+#include "hardening/wizard_probe.h"
 
 #include <QImage>
 #include <QLineEdit>

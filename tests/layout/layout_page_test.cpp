@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <array>
 
-#include "layout_page_fixture.h"
+#include "layout/layout_page_fixture.h"
 #include "watermark/watermark_list_dlg.h"
 #include "watermark/watermark_page.h"
 

@@ -1,8 +1,8 @@
-#include "command_stream.h"
+#include "printer/command_stream.h"
 
 #include <gtest/gtest.h>
 
-#include "sample_watermark.h"
+#include "printer/sample_watermark.h"
 
 namespace varnel {
 namespace {

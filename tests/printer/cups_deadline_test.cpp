@@ -8,12 +8,12 @@
 
 #include <chrono>
 
-#include "command_stream.h"
-#include "cups_spooler.h"
-#include "cups_transport.h"
-#include "fake_ipp_server.h"
-#include "private_cups.h"
-#include "send_documents.h"
+#include "printer/command_stream.h"
+#include "printer/cups_spooler.h"
+#include "printer/cups_transport.h"
+#include "printer/fake_ipp_server.h"
+#include "printer/private_cups.h"
+#include "printer/send_documents.h"
 
 #include <thread>
 

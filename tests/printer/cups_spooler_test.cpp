@@ -1,6 +1,6 @@
 // Raw jobs through a real, private CUPS scheduler, checked on the bytes its
 // socket printers received.
-#include "cups_spooler.h"
+#include "printer/cups_spooler.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include <sstream>
 #include <thread>
 
-#include "command_stream.h"
-#include "printer_list.h"
-#include "private_cups.h"
-#include "state_reasons.h"
-#include "sample_watermark.h"
-#include "send_documents.h"
+#include "printer/command_stream.h"
+#include "printer/printer_list.h"
+#include "printer/private_cups.h"
+#include "printer/state_reasons.h"
+#include "printer/sample_watermark.h"
+#include "printer/send_documents.h"
 
 namespace varnel {
 namespace {

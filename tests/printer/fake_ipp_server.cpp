@@ -1,4 +1,4 @@
-#include "fake_ipp_server.h"
+#include "printer/fake_ipp_server.h"
 
 #include <arpa/inet.h>
 #include <cups/cups.h>

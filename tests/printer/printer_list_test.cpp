@@ -1,10 +1,10 @@
-#include "printer_list.h"
+#include "printer/printer_list.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 
-#include "memory_spooler.h"
+#include "printer/memory_spooler.h"
 
 namespace varnel {
 namespace {

@@ -1,4 +1,4 @@
-#include "private_cups.h"
+#include "printer/private_cups.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -19,7 +19,7 @@
 #include <sstream>
 #include <thread>
 
-#include "cups_spooler.h"
+#include "printer/cups_spooler.h"
 
 #ifndef VARNEL_SOCKET_PRINTER
 #error "VARNEL_SOCKET_PRINTER must name the socket printer program"

@@ -1,8 +1,8 @@
-#include "send_documents.h"
+#include "printer/send_documents.h"
 
 #include <gtest/gtest.h>
 
-#include "memory_spooler.h"
+#include "printer/memory_spooler.h"
 
 namespace varnel {
 namespace {

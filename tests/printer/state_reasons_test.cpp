@@ -1,7 +1,7 @@
 // The queue's state reasons in the user's words: a text of ours for each
 // reason a scheduler commonly reports, whatever its severity suffix; the
 // keyword itself for the others; several joined, each text once.
-#include "state_reasons.h"
+#include "printer/state_reasons.h"
 
 #include <gtest/gtest.h>
 

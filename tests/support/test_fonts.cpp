@@ -1,4 +1,4 @@
-#include "test_fonts.h"
+#include "support/test_fonts.h"
 
 #include <cstdlib>
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "watermark_page_test_support.h"
+#include "watermark/watermark_page_test_support.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "watermark/key_input.h"
 #include "watermark/watermark_list_dlg.h"
 #include "watermark/watermark_page.h"
-#include "watermark_page_test_support.h"
+#include "watermark/watermark_page_test_support.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "preview/preview_widget.h"
 #include "res/resource_ids.h"
 #include "watermark/watermark_page.h"
-#include "watermark_page_test_support.h"
+#include "watermark/watermark_page_test_support.h"
 
 namespace {
 

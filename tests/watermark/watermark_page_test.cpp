@@ -17,7 +17,7 @@
 #include "dialog/trackbar.h"
 #include "dialog/up_down.h"
 #include "res/resource_ids.h"
-#include "watermark_page_test_support.h"
+#include "watermark/watermark_page_test_support.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "layout/layout_page.h"
 
-#include <QLineEdit>
-#include <QSignalBlocker>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -163,10 +161,7 @@ void CLayoutPage::OnBindingCheck() {
 // and writing those members too would undo the user's choices on screen while
 // the preview, the saved file and "Set" kept or lost them.
 void CLayoutPage::RestoreBindingSize() {
-  {
-    const QSignalBlocker quiet(GetEdit(ids::kBindingSize));
-    SetDlgItemText(ids::kBindingSize, std::to_string(m_layout.BINDSIZE));
-  }
+  SetDlgItemTextQuietly(ids::kBindingSize, std::to_string(m_layout.BINDSIZE));
   SelectAllText(ids::kBindingSize);
 }
 

@@ -1,4 +1,4 @@
-#include "command_stream.h"
+#include "printer/command_stream.h"
 
 #include <cstdio>
 

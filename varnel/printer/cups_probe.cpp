@@ -1,4 +1,4 @@
-#include "cups_probe.h"
+#include "printer/cups_probe.h"
 
 #include <cups/cups.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Whether the scheduler that libcups is configured for answers at all: an
 // empty list of queues and an unreachable server look alike otherwise.
-#include "spooler.h"
+#include "printer/spooler.h"
 
 namespace varnel {
 

@@ -1,7 +1,7 @@
 // What the wizard asks of libcups. Every libcups object is freed in the
 // function that obtained it; every exchange goes through cups_transport, which
 // ends it by the caller's deadline.
-#include "cups_spooler.h"
+#include "printer/cups_spooler.h"
 
 #include <cups/cups.h>
 
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <thread>
 
-#include "cups_transport.h"
+#include "printer/cups_transport.h"
 
 namespace varnel {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The spooler on CUPS: the scheduler named by libcups' own configuration
 // (CUPS_SERVER, client.conf), its local queues, and raw jobs.
-#include "spooler.h"
+#include "printer/spooler.h"
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "cups_transport.h"
+#include "printer/cups_transport.h"
 
 #include <fcntl.h>
 #include <strings.h>

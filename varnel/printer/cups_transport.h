@@ -13,8 +13,8 @@
 #include <mutex>
 #include <thread>
 
-#include "delivery.h"
-#include "spooler.h"
+#include "printer/delivery.h"
+#include "printer/spooler.h"
 
 namespace varnel::cups {
 

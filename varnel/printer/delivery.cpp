@@ -1,4 +1,4 @@
-#include "delivery.h"
+#include "printer/delivery.h"
 
 #include <ostream>
 

@@ -1,4 +1,4 @@
-#include "memory_spooler.h"
+#include "printer/memory_spooler.h"
 
 #include <algorithm>
 #include <new>

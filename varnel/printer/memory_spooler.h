@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "spooler.h"
+#include "printer/spooler.h"
 
 namespace varnel {
 

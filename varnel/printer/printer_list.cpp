@@ -1,4 +1,4 @@
-#include "printer_list.h"
+#include "printer/printer_list.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <new>
 
-#include "cups_spooler.h"
-#include "send_documents.h"
+#include "printer/cups_spooler.h"
+#include "printer/send_documents.h"
 
 namespace varnel {
 static_assert(CPrinterList::kQueueRole == Qt::UserRole);

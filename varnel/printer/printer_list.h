@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "delivery.h"
-#include "spooler.h"
+#include "printer/delivery.h"
+#include "printer/spooler.h"
 
 class QComboBox;
 class QEventLoop;

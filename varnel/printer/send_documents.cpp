@@ -1,4 +1,4 @@
-#include "send_documents.h"
+#include "printer/send_documents.h"
 
 namespace varnel {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "delivery.h"
-#include "spooler.h"
+#include "printer/delivery.h"
+#include "printer/spooler.h"
 
 namespace varnel {
 

@@ -1,4 +1,4 @@
-#include "spooler.h"
+#include "printer/spooler.h"
 
 namespace varnel {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "delivery.h"
+#include "printer/delivery.h"
 
 namespace varnel {
 

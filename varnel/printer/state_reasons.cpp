@@ -1,4 +1,4 @@
-#include "state_reasons.h"
+#include "printer/state_reasons.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,5 @@
 #include "watermark/watermark_list_dlg.h"
 
-#include <QLineEdit>
 #include <vector>
 
 #include "dialog/cp949.h"
@@ -90,7 +89,7 @@ void CWatermarkListDlg::OnNew() {
   m_bChanged = true;
   UpdateData(false);
   OnSelchangeList();
-  GetEdit(id::kName)->setFocus(Qt::OtherFocusReason);
+  FocusDlgItem(id::kName);
 }
 
 bool CWatermarkListDlg::AnySlotUses(int row) const {
@@ -101,7 +100,7 @@ bool CWatermarkListDlg::AnySlotUses(int row) const {
 }
 
 bool CWatermarkListDlg::ConfirmDeleteInUse() {
-  const int answer = MessageBox(dlg::ToCp949(QString::fromUtf8(kDeleteInUseQuestionUtf8)),
+  const int answer = MessageBox(dlg::Utf8ToCp949(kDeleteInUseQuestionUtf8),
                                 dlg::Mb::YesNo | dlg::Mb::IconExclamation);
   if (answer == dlg::IDYES) return true;
   if (m_pPreview) m_pPreview->Refresh();

@@ -1,8 +1,5 @@
 #include "watermark/watermark_page.h"
 
-#include <QEvent>
-#include <QLineEdit>
-#include <QMouseEvent>
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -22,7 +19,6 @@
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
 #include "watermark/entry_shown.h"
-#include "watermark/watermark_page_text_seal.h"
 
 using namespace res::wmpage;
 
@@ -192,7 +188,7 @@ bool CWatermarkPage::OnInitDialog() {
   GetUpDown(kXSpin)->SetRange(kPositionMin, kPositionMax);
   GetUpDown(kYSpin)->SetBuddy(GetEdit(kYPos));
   GetUpDown(kYSpin)->SetRange(kPositionMin, kPositionMax);
-  watermark::SealAgainstOutsideText(*GetEdit(kText));
+  RefuseOutsideText(kText);
   CheckDlgButton(kShowOwn, 1);
   UpdateData(false);
   LoadPageSettings();
@@ -448,7 +444,7 @@ void CWatermarkPage::OnFirstPageOnly() {
 
 void CWatermarkPage::OnSetFocusText() {
   // The text field never keeps the focus, so it cannot be typed into.
-  List()->setFocus(Qt::OtherFocusReason);
+  FocusDlgItem(kList);
 }
 
 void CWatermarkPage::OnChangeText() {

@@ -1,10 +1,10 @@
-#include "watermark/watermark_page_text_seal.h"
+#include "dialog/outside_text_seal.h"
 
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 
-namespace watermark {
+namespace dlg {
 namespace {
 
 class OutsideTextFilter : public QObject {
@@ -39,4 +39,4 @@ void SealAgainstOutsideText(QLineEdit& edit) {
   edit.installEventFilter(new OutsideTextFilter(&edit));
 }
 
-}  // namespace watermark
+}  // namespace dlg
