@@ -4,6 +4,8 @@
 
 #include <cups/cups.h>
 
+#include "cups_access.h"
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -43,11 +45,11 @@ using Http = std::unique_ptr<http_t, HttpCloser>;
 
 // A connection to the configured scheduler whose every wait ends by *deadline.
 // The deadline is held by reference: the caller may extend it for clean-up.
-Http Connect(const Deadline* deadline) {
+Http Connect(const Deadline* deadline, http_encryption_t encryption = cupsEncryption()) {
   const int msec = MillisecondsLeft(*deadline);
   if (msec <= 0) return nullptr;
-  Http http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec,
-                         nullptr));
+  Http http(
+      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, encryption, 1, msec, nullptr));
   if (!http) return nullptr;
   httpSetTimeout(http.get(), kPollSeconds, KeepWaiting, const_cast<Deadline*>(deadline));
   return http;
@@ -83,10 +85,27 @@ bool Succeeded() {
   return cupsLastError() < IPP_STATUS_REDIRECTION_OTHER_SITE;
 }
 
+}  // namespace
+
+// One connection with what its server asked of the user; `deadline` may grow
+// by the time the user took to answer.
+struct CupsSpooler::Connection {
+  Deadline deadline;
+  Http http;
+  PasswordState auth;
+};
+
+namespace {
+
+using Connection = CupsSpooler::Connection;
+
 // Why a request got no good answer: the deadline first (a server that stops
-// answering ends there), then what the scheduler said.
-FailureReason ReasonOfLastError(bool answered, Deadline deadline) {
-  if (MillisecondsLeft(deadline) <= 0) return FailureReason::kDeadline;
+// answering ends there), then a refusal of who the user is (libcups reports
+// it without a response), then what the scheduler said.
+FailureReason ReasonOfLastError(bool answered, const Connection& c) {
+  if (MillisecondsLeft(c.deadline) <= 0) return FailureReason::kDeadline;
+  if (const FailureReason why = AccessReason(cupsLastError(), c.auth); why != FailureReason::kNone)
+    return why;
   if (!answered) return FailureReason::kNoScheduler;
   switch (cupsLastError()) {
     case IPP_STATUS_ERROR_NOT_FOUND:
@@ -102,7 +121,8 @@ FailureReason ReasonOfLastError(bool answered, Deadline deadline) {
 
 // Create-Job on our own connection. (cupsCreateJob looks the printer up again,
 // and on a slow server falls back to connections without any time bound.)
-Submission CreateJob(http_t* http, const std::string& name, Deadline deadline) {
+Submission CreateJob(const Connection& c, const std::string& name) {
+  http_t* http = c.http.get();
   ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                PrinterUri(name).c_str());
@@ -116,7 +136,7 @@ Submission CreateJob(http_t* http, const std::string& name, Deadline deadline) {
       result.job = ippGetInteger(id, 0);
     }
   }
-  if (result.job <= 0) result = {0, ReasonOfLastError(response != nullptr, deadline)};
+  if (result.job <= 0) result = {0, ReasonOfLastError(response != nullptr, c)};
   ippDelete(response);
   return result;
 }
@@ -211,10 +231,63 @@ void ForgetCupsServer() {
   cupsSetServer(nullptr);
 }
 
+CupsSpooler::CupsSpooler() = default;
+CupsSpooler::CupsSpooler(CupsAccess access) : access_(std::move(access)) {}
+CupsSpooler::~CupsSpooler() = default;
+
+std::unique_ptr<Connection> CupsSpooler::Open(Deadline deadline, FailureReason* why) const {
+  auto c = std::make_unique<Connection>();
+  c->deadline = deadline;
+  c->http = Connect(&c->deadline, EncryptionFor(access_));
+  if (!c->http) {
+    *why = MillisecondsLeft(c->deadline) <= 0 ? FailureReason::kDeadline
+                                              : FailureReason::kNoScheduler;
+    // A server that answers in the clear but not encrypted is not "not running".
+    if (*why == FailureReason::kNoScheduler && access_.encrypt && Connect(&c->deadline))
+      *why = FailureReason::kNoEncryption;
+    return nullptr;
+  }
+  ApplyAccess(access_, &c->auth);
+  return c;
+}
+
+Connection* CupsSpooler::Use(Deadline deadline, std::unique_ptr<Connection>& own,
+                             FailureReason* why) {
+  if (!batch_) {
+    own = Open(deadline, why);
+    return own.get();
+  }
+  // The batch's calls share its deadline, moved on by the time spent asking.
+  batch_->deadline = std::max(batch_->deadline, deadline + batch_->auth.asking);
+  if (!batch_->http) {
+    *why = batch_failure_;
+    return nullptr;
+  }
+  ApplyAccess(access_, &batch_->auth);  // another connection may have used this thread
+  return batch_.get();
+}
+
+void CupsSpooler::BeginBatch(Deadline deadline) {
+  batch_failure_ = FailureReason::kNone;
+  batch_ = Open(deadline, &batch_failure_);
+  // Without a connection the batch's calls fail alike, with the same reason.
+  if (!batch_) {
+    batch_ = std::make_unique<Connection>();
+    batch_->deadline = deadline;
+  }
+}
+
+void CupsSpooler::EndBatch() {
+  batch_.reset();
+}
+
 std::vector<PrinterInfo> CupsSpooler::EnumPrinters(Deadline deadline) {
   std::vector<PrinterInfo> printers;
-  Http http = Connect(&deadline);
-  if (!http) return printers;
+  FailureReason why;
+  // Its own connection: the list may be read on another thread than a batch.
+  const std::unique_ptr<Connection> c = Open(deadline, &why);
+  if (!c) return printers;
+  http_t* const http = c->http.get();
   // CUPS-Get-Printers on our connection; cupsGetDests2 would also browse the
   // network and ask for the default on a connection of its own.
   ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
@@ -223,7 +296,7 @@ std::vector<PrinterInfo> CupsSpooler::EnumPrinters(Deadline deadline) {
                 kAttrs);
   ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_ENUM, "printer-type", 0);
   ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_ENUM, "printer-type-mask", kNotLocal);
-  ipp_t* response = cupsDoRequest(http.get(), request, "/");
+  ipp_t* response = cupsDoRequest(http, request, "/");
   if (!response) return printers;
   // One group of printer attributes per queue, in the scheduler's order.
   std::string name;
@@ -252,7 +325,7 @@ std::vector<PrinterInfo> CupsSpooler::EnumPrinters(Deadline deadline) {
   }
   flush();
   ippDelete(response);
-  const std::string def = printers.empty() ? "" : DefaultQueue(http.get());
+  const std::string def = printers.empty() ? "" : DefaultQueue(http);
   for (PrinterInfo& p : printers) p.is_default = SameName(p.name, def);
   return printers;
 }
@@ -260,52 +333,59 @@ std::vector<PrinterInfo> CupsSpooler::EnumPrinters(Deadline deadline) {
 Submission CupsSpooler::SubmitRawJob(const std::string& printer, const char* bytes,
                                      std::size_t count, Deadline deadline) {
   if (!IsValidQueueName(printer)) return {0, FailureReason::kNoSuchPrinter};
-  Http http = Connect(&deadline);
-  if (!http) return {0, ReasonOfLastError(false, deadline)};
+  std::unique_ptr<Connection> own;
+  FailureReason unreached = FailureReason::kNone;
+  Connection* const c = Use(deadline, own, &unreached);
+  if (!c) return {0, unreached};
+  http_t* const http = c->http.get();
   const char* name = printer.c_str();
-  const Submission created = CreateJob(http.get(), printer, deadline);
+  const Submission created = CreateJob(*c, printer);
   if (!created.taken()) return created;
   const int job = created.job;
   if (count == 0) {
-    if (CloseJob(http.get(), printer, job)) return created;
-    const FailureReason why = ReasonOfLastError(true, deadline);
-    deadline = std::max(deadline, Clock::now() + kCleanupGrace);
-    cupsCancelJob2(http.get(), name, job, 0);
+    if (CloseJob(http, printer, job)) return created;
+    const FailureReason why = ReasonOfLastError(true, *c);
+    c->deadline = std::max(c->deadline, Clock::now() + kCleanupGrace);
+    cupsCancelJob2(http, name, job, 0);
     return {0, why};
   }
-  bool ok = cupsStartDocument(http.get(), name, job, kJobName, CUPS_FORMAT_RAW, 1) ==
-            HTTP_STATUS_CONTINUE;
+  bool ok =
+      cupsStartDocument(http, name, job, kJobName, CUPS_FORMAT_RAW, 1) == HTTP_STATUS_CONTINUE;
   if (ok) {
-    ok = cupsWriteRequestData(http.get(), bytes, count) == HTTP_STATUS_CONTINUE;
+    ok = cupsWriteRequestData(http, bytes, count) == HTTP_STATUS_CONTINUE;
     // Finished even after a failed write, so that the request is complete
     // before the cancel goes out on the same connection.
-    ok = cupsFinishDocument(http.get(), name) < IPP_STATUS_REDIRECTION_OTHER_SITE && ok;
+    ok = cupsFinishDocument(http, name) < IPP_STATUS_REDIRECTION_OTHER_SITE && ok;
   }
   if (ok) return created;
-  const FailureReason why = ReasonOfLastError(true, deadline);
-  deadline = std::max(deadline, Clock::now() + kCleanupGrace);
-  cupsCancelJob2(http.get(), name, job, 0);
+  const FailureReason why = ReasonOfLastError(true, *c);
+  c->deadline = std::max(c->deadline, Clock::now() + kCleanupGrace);
+  cupsCancelJob2(http, name, job, 0);
   return {0, why};
 }
 
 Delivery CupsSpooler::AwaitJobs(const std::string& printer, const std::vector<int>& jobs,
                                 Deadline deadline) {
   // Every job was taken: from here on, whatever goes wrong, they wait in the queue.
-  Http http = Connect(&deadline);
-  if (!http) return Delivery::Waiting({});
+  std::unique_ptr<Connection> own;
+  FailureReason unreached = FailureReason::kNone;
+  Connection* const c = Use(deadline, own, &unreached);
+  if (!c) return Delivery::Waiting({});
+  http_t* const http = c->http.get();
+  deadline = c->deadline;
   std::vector<int> open = jobs;
   auto pause = kFirstJobPoll;
   const Deadline steadyUntil = Clock::now() + kSteadyPollFor;
   for (;;) {
     for (auto it = open.begin(); it != open.end();) {
-      const int state = JobState(http.get(), printer, *it);
+      const int state = JobState(http, printer, *it);
       if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED)
         return Delivery::Failed(FailureReason::kJobStopped);
       // A job the scheduler no longer knows was finished and purged.
       it = state == IPP_JSTATE_COMPLETED || state == 0 ? open.erase(it) : it + 1;
     }
     if (open.empty()) return Delivery::Completed();
-    const QueueState queue = GetQueueState(http.get(), printer);
+    const QueueState queue = GetQueueState(http, printer);
     // A stopped queue holds its jobs until someone resumes it: no use waiting.
     if (queue.stopped || Clock::now() + pause >= deadline) return Delivery::Waiting(queue.text);
     std::this_thread::sleep_for(pause);

@@ -6,6 +6,7 @@ Delivery SendDocuments(Spooler& spooler, const std::string& printer,
                        const std::vector<std::string>& docs, std::chrono::milliseconds budget) {
   if (printer.empty()) return Delivery::Failed(FailureReason::kNoPrinter);
   const Deadline deadline = Clock::now() + budget;
+  const SpoolerBatch batch(spooler, deadline);
   std::vector<int> jobs;
   FailureReason first_failure = FailureReason::kNone;
   for (const std::string& doc : docs) {
