@@ -183,14 +183,23 @@ bool PrivateCups::Fail(const std::string& what) {
   return false;
 }
 
-bool PrivateCups::Start(bool keep_job_history) {
+std::string PrivateCups::ErrorLog() const {
+  std::ifstream log(dir_ + "/log/error_log");
+  std::stringstream s;
+  s << log.rdbuf();
+  return s.str();
+}
+
+bool PrivateCups::Start(bool keep_job_history, JobAccess access) {
   (void)kIsolated;
   char tmpl[] = "/tmp/varnel-cupsd-XXXXXX";
   if (!mkdtemp(tmpl)) return Fail("mkdtemp failed");
   dir_ = tmpl;
   fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);
-  for (const char* sub : {"etc", "jobs", "home"}) fs::create_directories(dir_ + "/" + sub);
+  // etc/ssl: where the scheduler makes its certificate for encrypted connections.
+  for (const char* sub : {"etc", "etc/ssl", "jobs", "home"})
+    fs::create_directories(dir_ + "/" + sub);
   for (const char* sub : {"spool", "spool/tmp", "cache", "state", "log"}) {
     fs::create_directories(dir_ + "/" + sub);
     if (!OwnByLp(dir_ + "/" + sub)) return Fail(std::string("cannot give ") + sub + " to lp");
@@ -200,7 +209,7 @@ bool PrivateCups::Start(bool keep_job_history) {
   for (int attempt = 1;; ++attempt) {
     const int port = FreePort();
     server_ = "127.0.0.1:" + std::to_string(port);
-    if (StartScheduler(port, keep_job_history)) break;
+    if (StartScheduler(port, keep_job_history, access)) break;
     if (attempt == 5 || cupsd_ >= 0) return false;
   }
   UseCupsServer(server_, dir_ + "/home");
@@ -209,7 +218,7 @@ bool PrivateCups::Start(bool keep_job_history) {
 
 // Writes the configuration for `port`, starts the scheduler and waits until
 // it listens there itself; false (and cupsd_ < 0 when it ended) otherwise.
-bool PrivateCups::StartScheduler(int port, bool keep_job_history) {
+bool PrivateCups::StartScheduler(int port, bool keep_job_history, JobAccess access) {
   std::ofstream(dir_ + "/etc/cups-files.conf")
       << RunAs() << "SystemGroup root\n"
       << "ServerRoot " << dir_ << "/etc\nRequestRoot " << dir_ << "/spool\n"
@@ -218,16 +227,30 @@ bool PrivateCups::StartScheduler(int port, bool keep_job_history) {
       << "AccessLog " << dir_ << "/log/access_log\nPageLog " << dir_ << "/log/page_log\n"
       << "Printcap " << dir_ << "/cache/printcap\n"
       << "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\nFileDevice No\n";
-  // No authentication anywhere: the scheduler is reachable only from here.
+  // No authentication but where a test asks for it: the scheduler is
+  // reachable only from here.
+  std::string jobs_limit;
+  if (access == JobAccess::kPassword) {
+    jobs_limit =
+        "  <Limit Create-Job Print-Job Send-Document>\n    AuthType Basic\n"
+        "    Require valid-user\n    Order deny,allow\n  </Limit>\n";
+  } else if (access == JobAccess::kDenied) {
+    // The scheduler lets loopback clients past any host rule: the denial is
+    // of users, every one of them but root's group.
+    jobs_limit =
+        "  <Limit Create-Job Print-Job Send-Document>\n    AuthType Basic\n"
+        "    Require user @SYSTEM\n    Order deny,allow\n  </Limit>\n";
+  }
   std::ofstream(dir_ + "/etc/cupsd.conf")
-      << "LogLevel warn\nListen " << server_ << "\n"
-      << "Browsing No\nBrowseLocalProtocols none\nDefaultAuthType None\nWebInterface No\n"
+      << "LogLevel " << (access == JobAccess::kOpen ? "warn" : "info") << "\nListen " << server_ << "\n"
+      << "Browsing No\nBrowseLocalProtocols none\nDefaultAuthType "
+      << (access == JobAccess::kOpen ? "None" : "Basic") << "\nWebInterface No\n"
       << "MaxJobs 0\nPreserveJobHistory " << (keep_job_history ? "Yes" : "No")
       << "\nDirtyCleanInterval 0\n"
       << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
       << "<Policy default>\n  JobPrivateAccess all\n  JobPrivateValues none\n"
       << "  SubscriptionPrivateAccess all\n  SubscriptionPrivateValues none\n"
-      << "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+      << jobs_limit << "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
   const int log_fd = open((dir_ + "/log/cupsd.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   cupsd_ = Spawn({"/usr/sbin/cupsd", "-f", "-c", dir_ + "/etc/cupsd.conf", "-s",
                   dir_ + "/etc/cups-files.conf"},
@@ -343,6 +366,34 @@ int PrivateCups::UnfinishedJobs(const std::string& queue) {
   if (!queue.empty()) args.push_back(queue);
   if (RunProgram(args, &out) != 0) return -1;
   return static_cast<int>(std::count(out.begin(), out.end(), '\n'));
+}
+
+ThrowawayUser::ThrowawayUser() {
+  if (getuid() != 0) {
+    why_not_ = "only root can make a user whose password the scheduler checks";
+    return;
+  }
+  if (!fs::exists("/etc/pam.d/cups")) {
+    why_not_ = "no PAM service \"cups\" (/etc/pam.d/cups, package cups-daemon)";
+    return;
+  }
+  name_ = "varnelauth" + std::to_string(getpid());
+  // Spaces and a colon-free mix: what a password may hold, nothing chpasswd splits.
+  password_ = "pw " + std::to_string(getpid()) + " Zq9!";
+  std::string out;
+  if (RunProgram({"/usr/sbin/useradd", "-M", "-N", "-s", "/usr/sbin/nologin", name_}, &out) != 0) {
+    why_not_ = "useradd: " + out;
+    name_.clear();
+    return;
+  }
+  FILE* chpasswd = popen("/usr/sbin/chpasswd", "w");
+  const bool written =
+      chpasswd && std::fprintf(chpasswd, "%s:%s\n", name_.c_str(), password_.c_str()) > 0;
+  if (!chpasswd || pclose(chpasswd) != 0 || !written) why_not_ = "chpasswd failed";
+}
+
+ThrowawayUser::~ThrowawayUser() {
+  if (!name_.empty()) RunProgram({"/usr/sbin/userdel", "-f", name_});
 }
 
 int FreePort() {

@@ -11,6 +11,7 @@
 
 #include "app/document_text.h"
 #include "app/set_inputs_from_file.h"
+#include "app/terminal_password.h"
 #include "printer/cups_probe.h"
 #include "printer/cups_spooler.h"
 #include "printer/send_documents.h"
@@ -106,7 +107,10 @@ int RunCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err,
   }
   UseServer(c.server);
   const bool ownSpooler = !spooler;
-  if (ownSpooler) spooler = std::make_shared<varnel::CupsSpooler>();
+  if (ownSpooler) {
+    spooler = std::make_shared<varnel::CupsSpooler>(
+        varnel::CupsAccess{c.user, c.encrypt, std::make_shared<TerminalPasswords>()});
+  }
   if (c.action == Action::ListPrinters) {
     const std::vector<varnel::PrinterInfo> queues = Queues(*spooler);
     if (Unreachable(queues, ownSpooler, err)) return 1;
