@@ -263,6 +263,11 @@ Connection* CupsSpooler::Use(Deadline deadline, std::unique_ptr<Connection>& own
     *why = batch_failure_;
     return nullptr;
   }
+  // As a new connection would not be made: no request once the time is up.
+  if (MillisecondsLeft(batch_->deadline) <= 0) {
+    *why = FailureReason::kDeadline;
+    return nullptr;
+  }
   ApplyAccess(access_, &batch_->auth);  // another connection may have used this thread
   return batch_.get();
 }
