@@ -162,4 +162,31 @@ TEST(CliCupsPolicy, AUserTheServerDeniesIsToldItIsForbidden) {
       << run.screen;
 }
 
+// -E: delivered over an encrypted connection; a server that cannot encrypt
+// is named as such, not as not running, and nothing goes in the clear.
+TEST(CliCupsEncryption, EncryptOrSayWhyNot) {
+  varnel::fixture::PrivateCups cups;
+  ASSERT_TRUE(cups.Start()) << cups.error();
+  ASSERT_TRUE(cups.AddQueue("beta")) << cups.error();
+  apptest::ProgramOptions options;
+  options.noTerminal = true;
+  for (const char* option : {"-E", "--encrypt"}) {
+    const auto sent = apptest::RunWithoutDisplay(
+        apptest::VarnelProgram(), {"--server", cups.server(), "--release", "--printer", "beta", option},
+        options);
+    EXPECT_EQ(sent.status, 0) << option << ": " << sent.err;
+  }
+  EXPECT_EQ(cups.WaitForJobs("beta", 2).size(), 2u);
+  varnel::fixture::ClearOnlyServer clear;
+  const auto refused = apptest::RunWithoutDisplay(
+      apptest::VarnelProgram(),
+      {"--server", "127.0.0.1:" + std::to_string(clear.port()), "--release", "--printer", "beta",
+       "-E"},
+      options);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "varnel: beta: not delivered: no encrypted connection to the print server could be "
+            "made\n");
+}
+
 }  // namespace

@@ -1,14 +1,9 @@
 // A private scheduler that asks who the user is before it takes a job, and
 // refusals of each kind: the spooler names the cause, and a Set or Release
 // asks for the password once, on one connection.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <thread>
 
 #include "command_stream.h"
@@ -175,47 +170,8 @@ TEST(CupsEncryption, AnEncryptedConnectionDelivers) {
   EXPECT_EQ(cups.WaitForJobs("alpha", 1).size(), 1u);
 }
 
-// A server that answers every request in the clear, with an error, and never
-// offers encryption.
-class ClearOnlyServer {
- public:
-  ClearOnlyServer() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(fd_, 16);
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] {
-      for (int client; (client = accept(fd_, nullptr, nullptr)) >= 0;) {
-        std::string head;
-        char c;
-        while (head.find("\r\n\r\n") == std::string::npos && read(client, &c, 1) == 1) head += c;
-        const char reply[] =
-            "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-        (void)!write(client, reply, sizeof reply - 1);
-        close(client);
-      }
-    });
-  }
-  ~ClearOnlyServer() {
-    shutdown(fd_, SHUT_RDWR);
-    close(fd_);
-    thread_.join();
-  }
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-  std::thread thread_;
-};
-
 TEST(CupsEncryption, AServerWithoutEncryptionIsNotUsedInTheClear) {
-  ClearOnlyServer server;
+  fixture::ClearOnlyServer server;
   fixture::UseCupsServer("127.0.0.1:" + std::to_string(server.port()), "");
   CupsSpooler spooler(CupsAccess{"", true, nullptr});
   EXPECT_EQ(SendDocuments(spooler, "alpha", ReleaseDocuments(), 5s),

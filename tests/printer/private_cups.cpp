@@ -424,4 +424,33 @@ SilentServer::~SilentServer() {
   close(fd_);
 }
 
+ClearOnlyServer::ClearOnlyServer() {
+  fd_ = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  listen(fd_, 16);
+  getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+  port_ = ntohs(addr.sin_port);
+  thread_ = std::thread([this] {
+    for (int client; (client = accept(fd_, nullptr, nullptr)) >= 0;) {
+      std::string head;
+      char c;
+      while (head.find("\r\n\r\n") == std::string::npos && read(client, &c, 1) == 1) head += c;
+      const char reply[] =
+          "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      (void)!write(client, reply, sizeof reply - 1);
+      close(client);
+    }
+  });
+}
+
+ClearOnlyServer::~ClearOnlyServer() {
+  shutdown(fd_, SHUT_RDWR);
+  close(fd_);
+  thread_.join();
+}
+
 }  // namespace varnel::fixture

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,20 @@ class SilentServer {
  private:
   int fd_ = -1;
   int port_ = 0;
+};
+
+// A loopback HTTP server that answers every request in the clear with an
+// error and never offers encryption.
+class ClearOnlyServer {
+ public:
+  ClearOnlyServer();
+  ~ClearOnlyServer();
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
 };
 
 // A loopback port that nothing listens on.
