@@ -187,6 +187,12 @@ TEST(CliCupsEncryption, EncryptOrSayWhyNot) {
   EXPECT_EQ(refused.err,
             "varnel: beta: not delivered: no encrypted connection to the print server could be "
             "made\n");
+  // The list too: no empty list for a server reached only in the clear.
+  const auto list = apptest::RunWithoutDisplay(
+      apptest::VarnelProgram(),
+      {"--server", "127.0.0.1:" + std::to_string(clear.port()), "--list-printers", "-E"}, options);
+  EXPECT_EQ(list.status, 1);
+  EXPECT_EQ(list.err, "varnel: no encrypted connection to the print server could be made\n");
 }
 
 }  // namespace

@@ -54,11 +54,17 @@ std::vector<varnel::PrinterInfo> Queues(varnel::Spooler& spooler) {
 }
 
 // No queues from the program's own spooler: said so when its scheduler does
-// not answer, rather than reported as an empty list.
-bool Unreachable(const std::vector<varnel::PrinterInfo>& queues, bool ownSpooler,
+// not answer (or, with -E, answers only in the clear), rather than reported
+// as an empty list.
+bool Unreachable(const std::vector<varnel::PrinterInfo>& queues, bool ownSpooler, bool encrypt,
                  std::ostream& err) {
   if (!queues.empty() || !ownSpooler) return false;
-  if (varnel::CupsSchedulerAnswers(varnel::Clock::now() + varnel::kSendBudget)) return false;
+  const auto deadline = varnel::Clock::now() + varnel::kSendBudget;
+  if (varnel::CupsSchedulerAnswers(deadline, encrypt)) return false;
+  if (encrypt && varnel::CupsSchedulerAnswers(deadline)) {
+    err << kProgram << varnel::ReasonName(varnel::FailureReason::kNoEncryption) << "\n";
+    return true;
+  }
   err << kProgram << "the print server does not answer\n";
   return true;
 }
@@ -113,7 +119,7 @@ int RunCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err,
   }
   if (c.action == Action::ListPrinters) {
     const std::vector<varnel::PrinterInfo> queues = Queues(*spooler);
-    if (Unreachable(queues, ownSpooler, err)) return 1;
+    if (Unreachable(queues, ownSpooler, c.encrypt, err)) return 1;
     for (const varnel::PrinterInfo& p : queues) out << p.name << (p.is_default ? " *" : "") << "\n";
     return 0;
   }
@@ -129,7 +135,7 @@ int RunCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err,
   std::vector<std::string> printers = c.printers;
   if (printers.empty()) {
     const std::vector<varnel::PrinterInfo> queues = Queues(*spooler);
-    if (Unreachable(queues, ownSpooler, err)) return 1;
+    if (Unreachable(queues, ownSpooler, c.encrypt, err)) return 1;
     const std::string preselected = PreselectedPrinter(queues, path);
     if (preselected.empty()) {
       err << kProgram << "no printer named, and the spooler has no default printer\n";

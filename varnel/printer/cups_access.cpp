@@ -22,7 +22,7 @@ const char* AnswerPassword(const char*, http_t* http, const char*, const char*, 
   state->password.clear();
   const auto start = std::chrono::steady_clock::now();
   const bool given = state->access->passwords->Ask(host, state->refused, user, state->password);
-  state->asking += std::chrono::steady_clock::now() - start;
+  if (state->deadline) *state->deadline += std::chrono::steady_clock::now() - start;
   if (!given) {
     state->gave_up = true;
     return nullptr;

@@ -19,8 +19,9 @@ struct PasswordState {
   bool answered = false;  // a password was given on this connection
   bool refused = false;   // the server asked again after an answer: it was refused
   bool gave_up = false;   // no answer came: not asked again on this connection
-  // Time spent waiting for the user, which no deadline of the server counts.
-  std::chrono::steady_clock::duration asking{};
+  // The connection's deadline: the time spent waiting for the user is added
+  // to it, since no wait for the server counts it.
+  std::chrono::steady_clock::time_point* deadline = nullptr;
 
   PasswordState() = default;
   PasswordState(const PasswordState&) = delete;

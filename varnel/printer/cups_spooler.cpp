@@ -238,6 +238,7 @@ CupsSpooler::~CupsSpooler() = default;
 std::unique_ptr<Connection> CupsSpooler::Open(Deadline deadline, FailureReason* why) const {
   auto c = std::make_unique<Connection>();
   c->deadline = deadline;
+  c->auth.deadline = &c->deadline;
   c->http = Connect(&c->deadline, EncryptionFor(access_));
   if (!c->http) {
     *why = MillisecondsLeft(c->deadline) <= 0 ? FailureReason::kDeadline
@@ -257,8 +258,7 @@ Connection* CupsSpooler::Use(Deadline deadline, std::unique_ptr<Connection>& own
     own = Open(deadline, why);
     return own.get();
   }
-  // The batch's calls share its deadline, moved on by the time spent asking.
-  batch_->deadline = std::max(batch_->deadline, deadline + batch_->auth.asking);
+  // The batch's calls share its deadline (moved on by the time spent asking).
   if (!batch_->http) {
     *why = batch_failure_;
     return nullptr;

@@ -43,8 +43,9 @@ class CupsSpooler : public Spooler {
   // jobs are done, the queue is stopped, or the deadline comes.
   Delivery AwaitJobs(const std::string& printer, const std::vector<int>& jobs,
                      Deadline deadline) override;
-  // One connection for every call until EndBatch: the password is asked for
-  // at most once (again only when the server refused the answer).
+  // One connection for every call until EndBatch, all ending by the batch's
+  // deadline (moved on by the time the user took to answer): the password is
+  // asked for at most once (again only when the server refused the answer).
   void BeginBatch(Deadline deadline) override;
   void EndBatch() override;
 
