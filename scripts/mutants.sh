@@ -280,7 +280,7 @@ faults() {
     'a user who takes ten seconds to type the password gets a time-out'
   fault auth-window-leaves-it-to-the-terminal varnel/app/wizard_dlg.cpp \
     '  access.passwords = std::make_shared<app::WindowPasswords>(owner);' '' \
-    'CupsWizardAuth|CredentialsKeys' \
+    'CupsWizardAuth|CredentialsKeys|CredentialsScenario' \
     'the window never asks for the password and every Set is refused'
   fault auth-window-asks-every-set varnel/app/window_passwords.cpp \
     '} else if (m_have) {' '} else if (false) {' \

@@ -4,12 +4,12 @@
 
 #include <cups/cups.h>
 
-#include "cups_access.h"
-
 #include <algorithm>
 #include <cctype>
 #include <memory>
 #include <thread>
+
+#include "cups_access.h"
 
 namespace varnel {
 namespace {
