@@ -298,6 +298,10 @@ faults() {
     '  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);' '' \
     'CliCupsAuth' \
     'the password shows on the terminal as it is typed'
+  fault cli-ctrl-c-leaves-echo-off varnel/app/terminal_password.cpp \
+    '    sigaction(kEndingSignals[i], &restore, &before[i]);' '    (void)restore;' \
+    'CliCupsAuth' \
+    'Ctrl+C at the password prompt leaves the shell without echo'
   fault cli-encrypt-ignored varnel/printer/cups_access.cpp \
     'return access.encrypt ? HTTP_ENCRYPTION_REQUIRED : cupsEncryption();' \
     'return cupsEncryption();' \

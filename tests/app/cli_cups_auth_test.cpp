@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -28,17 +29,14 @@ struct TerminalRun {
   int status = -1;
   std::string screen;  // all the terminal showed
   int prompts = 0;
+  bool echoAfter = false;  // the terminal echoes again once the program ended
 };
 
-int CountOf(const std::string& text, const std::string& word) {
-  int n = 0;
-  for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
-  return n;
-}
-
 // Runs the program on a new pseudo-terminal, without a display, and types
-// `answer` and Enter after each "Password for ... ?" prompt. Killed after 60 s.
-TerminalRun RunOnTerminal(const std::vector<std::string>& args, const std::string& answer) {
+// `answer` and Enter after each "Password for ... ?" prompt (`interrupt`:
+// Ctrl+C instead). Killed after 60 s.
+TerminalRun RunOnTerminal(const std::vector<std::string>& args, const std::string& answer,
+                          bool interrupt = false) {
   TerminalRun run;
   int master = -1;
   const std::string program = apptest::VarnelProgram();
@@ -69,12 +67,14 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& args, const std::strin
     if (prompt != std::string::npos && run.screen.find("? ", prompt) != std::string::npos) {
       ++run.prompts;
       answeredUpTo = run.screen.find("? ", prompt) + 2;
-      const std::string line = answer + "\n";
+      const std::string line = interrupt ? "\x03" : answer + "\n";
       (void)!write(master, line.data(), line.size());
     }
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  termios after{};
+  run.echoAfter = tcgetattr(master, &after) == 0 && (after.c_lflag & ECHO);
   close(master);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
@@ -128,6 +128,16 @@ TEST_F(CliCupsAuthTest, AWrongPasswordIsRefusedAfterOnePrompt) {
                             "user name or password"),
             std::string::npos)
       << run.screen;
+  EXPECT_EQ(m_cups.UnfinishedJobs(), 0);
+}
+
+// Ctrl+C at the prompt ends the run as it always does, and the terminal
+// echoes again afterwards.
+TEST_F(CliCupsAuthTest, CtrlCAtThePromptLeavesTheTerminalEchoing) {
+  const TerminalRun run = RunOnTerminal(SetArgs({"-U", m_user.name()}), "", true);
+  EXPECT_EQ(run.status, 128 + SIGINT) << run.screen;
+  EXPECT_EQ(run.prompts, 1) << run.screen;
+  EXPECT_TRUE(run.echoAfter);
   EXPECT_EQ(m_cups.UnfinishedJobs(), 0);
 }
 

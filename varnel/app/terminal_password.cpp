@@ -1,10 +1,12 @@
 #include "app/terminal_password.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 
 namespace app {
 namespace {
@@ -22,6 +24,18 @@ void WriteAll(int fd, const std::string& text) {
   }
 }
 
+// The terminal as it was while its echo is off, for a signal that ends the
+// run meanwhile (Ctrl+C at the prompt): the shell gets its echo back.
+int g_quietFd = -1;
+termios g_loud{};
+constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void RestoreAndEnd(int sig) {
+  if (g_quietFd >= 0) tcsetattr(g_quietFd, TCSANOW, &g_loud);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
 // One line from the terminal with its echo off; false without a terminal or
 // at end of input.
 bool ReadHidden(const std::string& tty, const std::string& prompt, std::string& line) {
@@ -37,6 +51,14 @@ bool ReadHidden(const std::string& tty, const std::string& prompt, std::string& 
   quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   quiet.c_lflag |= ECHONL;
   WriteAll(fd, prompt);
+  g_loud = saved;
+  g_quietFd = fd;
+  std::array<struct sigaction, kEndingSignals.size()> before{};
+  struct sigaction restore {};
+  restore.sa_handler = RestoreAndEnd;
+  sigemptyset(&restore.sa_mask);
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i)
+    sigaction(kEndingSignals[i], &restore, &before[i]);
   tcsetattr(fd, TCSAFLUSH, &quiet);
   bool ended = false;
   char c;
@@ -48,6 +70,9 @@ bool ReadHidden(const std::string& tty, const std::string& prompt, std::string& 
     line += c;
   }
   tcsetattr(fd, TCSAFLUSH, &saved);
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i)
+    sigaction(kEndingSignals[i], &before[i], nullptr);
+  g_quietFd = -1;
   close(fd);
   if (!ended) Wipe(line);
   return ended;
