@@ -94,8 +94,8 @@ class CliCupsAuthTest : public testing::Test {
            "[TAB3]\r\nLIST=1\r\n[TAB4]\r\nLIST=1\r\n[TAB5]\r\nLIST=1\r\n";
   }
   std::vector<std::string> SetArgs(std::vector<std::string> extra = {}) const {
-    std::vector<std::string> args = {"--server", m_cups.server(), "--set", "--settings", m_ini,
-                                     "--printer", "beta"};
+    std::vector<std::string> args = {"--server", m_cups.server(), "--set", "--settings",
+                                     m_ini,      "--printer",     "beta"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
   }
@@ -182,17 +182,17 @@ TEST(CliCupsEncryption, EncryptOrSayWhyNot) {
   options.noTerminal = true;
   for (const char* option : {"-E", "--encrypt"}) {
     const auto sent = apptest::RunWithoutDisplay(
-        apptest::VarnelProgram(), {"--server", cups.server(), "--release", "--printer", "beta", option},
-        options);
+        apptest::VarnelProgram(),
+        {"--server", cups.server(), "--release", "--printer", "beta", option}, options);
     EXPECT_EQ(sent.status, 0) << option << ": " << sent.err;
   }
   EXPECT_EQ(cups.WaitForJobs("beta", 2).size(), 2u);
   varnel::fixture::ClearOnlyServer clear;
-  const auto refused = apptest::RunWithoutDisplay(
-      apptest::VarnelProgram(),
-      {"--server", "127.0.0.1:" + std::to_string(clear.port()), "--release", "--printer", "beta",
-       "-E"},
-      options);
+  const auto refused =
+      apptest::RunWithoutDisplay(apptest::VarnelProgram(),
+                                 {"--server", "127.0.0.1:" + std::to_string(clear.port()),
+                                  "--release", "--printer", "beta", "-E"},
+                                 options);
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err,
             "varnel: beta: not delivered: no encrypted connection to the print server could be "

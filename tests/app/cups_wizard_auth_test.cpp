@@ -48,10 +48,10 @@ class CupsWizardAuthTest : public WizardTest {
     ASSERT_TRUE(m_cups.Start(true, JobAccess::kPassword)) << m_cups.error();
     ASSERT_TRUE(m_cups.AddQueue("beta")) << m_cups.error();
     ASSERT_TRUE(m_cups.SetDefault("beta")) << m_cups.error();
-    WriteIni("[LAYOUT]\r\nPAGECOUNT=1\r\nWM1CHK=1\r\nWM2CHK=1\r\n[WM1]\r\nMSG=A\r\n"
-             "[TAB1]\r\nLIST=1\r\n[TAB2]\r\nLIST=1\r\n");
+    WriteIni(
+        "[LAYOUT]\r\nPAGECOUNT=1\r\nWM1CHK=1\r\nWM2CHK=1\r\n[WM1]\r\nMSG=A\r\n"
+        "[TAB1]\r\nLIST=1\r\n[TAB2]\r\nLIST=1\r\n");
   }
-
 
  public:
   // The next credentials dialog gets `password` for the throwaway user and

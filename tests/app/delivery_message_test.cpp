@@ -58,7 +58,8 @@ TEST(DeliveryMessage, EachOutcomeHasItsOwnWords) {
        "프린터(사무실)에 설정을 보내지 못했습니다.\n"
        "인쇄 서버의 정책상 이 사용자는 이 프린터에 인쇄할 수 없습니다."},
       {SendAction::kSet, Delivery::Failed(FailureReason::kNoEncryption),
-       "프린터(사무실)에 설정을 보내지 못했습니다.\n인쇄 서버와 암호화된 연결을 만들지 못했습니다."},
+       "프린터(사무실)에 설정을 보내지 못했습니다.\n인쇄 서버와 암호화된 연결을 만들지 "
+       "못했습니다."},
       {SendAction::kSet, Delivery::Failed(FailureReason::kDeadline),
        "프린터(사무실)에 설정을 보내지 못했습니다.\n"
        "제한 시간 안에 인쇄 스풀러가 모든 작업을 받지 못했습니다."},

@@ -40,7 +40,8 @@ const std::string kFailed = "프린터(beta)에 설정을 보내지 못했습니
 template <class F>
 auto OnGui(F f) {
   decltype(f()) result{};
-  QMetaObject::invokeMethod(qApp, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp, [&] { result = f(); }, Qt::BlockingQueuedConnection);
   return result;
 }
 
@@ -166,7 +167,8 @@ TEST_F(CredentialsKeys, OnePasswordPerRunAndEachRefusalNamed) {
     }
   });
   // Waits for the window to be shown before the driver looks.
-  QMetaObject::invokeMethod(&dlg, [] {}, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &dlg, [] {}, Qt::QueuedConnection);
   dlg.DoModal();
   driver.join();
   dlg::Dialog::SetMainWnd(nullptr);

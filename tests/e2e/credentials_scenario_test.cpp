@@ -83,8 +83,7 @@ TEST(CredentialsScenario, TheWindowAsksWithItsDialogNotOnTheTerminal) {
 
   ASSERT_TRUE(x.Click(main, MainPoint(1022)));  // 설정
   const unsigned long dialog = x.WaitForWindow(varnel, kCredentialsTitle, 30s);
-  ASSERT_NE(dialog, 0u) << "no credentials dialog; the terminal showed:\n"
-                        << ReadFile(typescript);
+  ASSERT_NE(dialog, 0u) << "no credentials dialog; the terminal showed:\n" << ReadFile(typescript);
   ASSERT_TRUE(x.WaitForFocus(dialog, 10s));
   // The password field has the focus; the name field above it holds the login name.
   ASSERT_TRUE(x.Keys({"shift+Tab", "ctrl+a"}));

@@ -34,8 +34,7 @@ std::vector<std::string> FullSet() {
 // questions.
 class ScriptedPasswords : public PasswordSource {
  public:
-  ScriptedPasswords(std::string user, std::string password,
-                    std::chrono::milliseconds think = 0ms)
+  ScriptedPasswords(std::string user, std::string password, std::chrono::milliseconds think = 0ms)
       : user_(std::move(user)), password_(std::move(password)), think_(think) {}
   bool Ask(const std::string& host, bool refused, std::string& user,
            std::string& password) override {
@@ -151,8 +150,7 @@ TEST(CupsPolicy, AUserTheServerDeniesJobsIsForbidden) {
   ASSERT_TRUE(cups.AddQueue("alpha")) << cups.error();
   auto passwords = std::make_shared<ScriptedPasswords>(user.name(), user.password());
   CupsSpooler spooler(CupsAccess{"", false, passwords});
-  EXPECT_EQ(SendDocuments(spooler, "alpha", FullSet()),
-            Delivery::Failed(FailureReason::kForbidden))
+  EXPECT_EQ(SendDocuments(spooler, "alpha", FullSet()), Delivery::Failed(FailureReason::kForbidden))
       << cups.ErrorLog();
   EXPECT_EQ(passwords->questions.size(), 1u);
   EXPECT_EQ(cups.UnfinishedJobs(), 0);

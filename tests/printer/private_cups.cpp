@@ -242,7 +242,8 @@ bool PrivateCups::StartScheduler(int port, bool keep_job_history, JobAccess acce
         "    Require user @SYSTEM\n    Order deny,allow\n  </Limit>\n";
   }
   std::ofstream(dir_ + "/etc/cupsd.conf")
-      << "LogLevel " << (access == JobAccess::kOpen ? "warn" : "info") << "\nListen " << server_ << "\n"
+      << "LogLevel " << (access == JobAccess::kOpen ? "warn" : "info") << "\nListen " << server_
+      << "\n"
       << "Browsing No\nBrowseLocalProtocols none\nDefaultAuthType "
       << (access == JobAccess::kOpen ? "None" : "Basic") << "\nWebInterface No\n"
       << "MaxJobs 0\nPreserveJobHistory " << (keep_job_history ? "Yes" : "No")

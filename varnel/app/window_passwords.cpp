@@ -25,7 +25,8 @@ bool RunCredentialsDialog(QWidget* owner, const std::string& host, std::string& 
 
 }  // namespace
 
-WindowPasswords::WindowPasswords(QWidget* owner, AskFn ask) : m_owner(owner), m_ask(std::move(ask)) {
+WindowPasswords::WindowPasswords(QWidget* owner, AskFn ask)
+    : m_owner(owner), m_ask(std::move(ask)) {
   if (!m_ask) {
     m_ask = [this](const std::string& host, std::string& user, std::string& password) {
       return RunCredentialsDialog(m_owner, host, user, password);

@@ -15,7 +15,7 @@ namespace varnel {
 // What one connection was told and answered.
 struct PasswordState {
   const CupsAccess* access = nullptr;
-  std::string password;  // the last answer; libcups reads it after the callback returns
+  std::string password;   // the last answer; libcups reads it after the callback returns
   bool answered = false;  // a password was given on this connection
   bool refused = false;   // the server asked again after an answer: it was refused
   bool gave_up = false;   // no answer came: not asked again on this connection

@@ -241,8 +241,8 @@ std::unique_ptr<Connection> CupsSpooler::Open(Deadline deadline, FailureReason* 
   c->auth.deadline = &c->deadline;
   c->http = Connect(&c->deadline, EncryptionFor(access_));
   if (!c->http) {
-    *why = MillisecondsLeft(c->deadline) <= 0 ? FailureReason::kDeadline
-                                              : FailureReason::kNoScheduler;
+    *why =
+        MillisecondsLeft(c->deadline) <= 0 ? FailureReason::kDeadline : FailureReason::kNoScheduler;
     // A server that answers in the clear but not encrypted is not "not running".
     if (*why == FailureReason::kNoScheduler && access_.encrypt && Connect(&c->deadline))
       *why = FailureReason::kNoEncryption;

@@ -22,7 +22,7 @@ class PasswordSource {
 
 // How the spooler meets the print server.
 struct CupsAccess {
-  std::string user;  // "" for libcups' own (the login name, CUPS_USER, client.conf)
+  std::string user;      // "" for libcups' own (the login name, CUPS_USER, client.conf)
   bool encrypt = false;  // the connection must be encrypted
   // Null: a server that asks for a password gets none (kAuthRequired), and
   // libcups never prompts on a terminal. Kerberos and the scheduler's local
