@@ -34,14 +34,16 @@ install(FILES ${changelog_gz} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/varnel)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian/varnel
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 
-# The manual page, compressed as the changelog is.
-set(manpage_gz ${CMAKE_BINARY_DIR}/packaging/varnel.1.gz)
-add_custom_command(OUTPUT ${manpage_gz}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-  COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/varnel.1 > ${manpage_gz}
-  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/varnel.1 VERBATIM)
-add_custom_target(varnel_manpage ALL DEPENDS ${manpage_gz})
-install(FILES ${manpage_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The manual pages, compressed as the changelog is.
+foreach(page varnel quorbit)
+  set(manpage_gz ${CMAKE_BINARY_DIR}/packaging/${page}.1.gz)
+  add_custom_command(OUTPUT ${manpage_gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+    COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/${page}.1 > ${manpage_gz}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/${page}.1 VERBATIM)
+  add_custom_target(${page}_manpage ALL DEPENDS ${manpage_gz})
+  install(FILES ${manpage_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME varnel)

@@ -33,6 +33,29 @@ QString FittingStart(const QString& text, int room) {
   return text.left(end);
 }
 
+// How many characters `a` and `b` share at their start, and at their end
+// after the first `prefix`: what a change kept around the part it inserted.
+qsizetype CommonPrefix(const QString& a, const QString& b) {
+  const qsizetype shortest = std::min(a.size(), b.size());
+  qsizetype n = 0;
+  while (n < shortest && a[n] == b[n]) ++n;
+  return n;
+}
+qsizetype CommonSuffix(const QString& a, const QString& b, qsizetype prefix) {
+  const qsizetype shortest = std::min(a.size(), b.size());
+  qsizetype n = 0;
+  while (n < shortest - prefix && a[a.size() - 1 - n] == b[b.size() - 1 - n]) ++n;
+  return n;
+}
+
+// A single-line edit takes a pasted or dropped text up to its first line
+// break, as the platform's edits do.
+QString FirstLine(const QString& text) {
+  const auto end =
+      std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+  return text.left(end - text.begin());
+}
+
 }  // namespace
 
 EditValidator::EditValidator(QLineEdit* edit, int byteLimit, bool digitsOnly)
@@ -86,6 +109,16 @@ QValidator::State EditValidator::validate(QString& input, int& pos) const {
       if (c < u'0' || c > u'9') return Invalid;
   }
   if (m_programChange || input == m_shown) return Acceptable;
+  if (FirstLine(input).size() != input.size()) {
+    // A line break that came another way (the context menu's Paste): the
+    // inserted text ends before it.
+    const qsizetype prefix = CommonPrefix(input, m_shown);
+    const qsizetype suffix = CommonSuffix(input, m_shown, prefix);
+    const QString inserted = FirstLine(input.mid(prefix, input.size() - prefix - suffix));
+    input = input.left(prefix) + inserted + input.right(suffix);
+    pos = int(prefix + inserted.size());
+    if (input == m_shown) return Acceptable;
+  }
   if (!Cp949CanHold(input)) {
     // Stored, such a character would silently become "?".
     Beep();
@@ -94,13 +127,8 @@ QValidator::State EditValidator::validate(QString& input, int& pos) const {
   if (m_byteLimit <= 0 || Cp949Length(input) <= RoomFor(m_shown)) return Acceptable;
   // Whatever path brought the change (a middle-button paste, an input
   // method, the accessibility interface), what it inserted is cut to fit.
-  qsizetype prefix = 0;
-  const qsizetype shortest = std::min(input.size(), m_shown.size());
-  while (prefix < shortest && input[prefix] == m_shown[prefix]) ++prefix;
-  qsizetype suffix = 0;
-  while (suffix < shortest - prefix &&
-         input[input.size() - 1 - suffix] == m_shown[m_shown.size() - 1 - suffix])
-    ++suffix;
+  const qsizetype prefix = CommonPrefix(input, m_shown);
+  const qsizetype suffix = CommonSuffix(input, m_shown, prefix);
   const QString head = input.left(prefix);
   const QString tail = input.right(suffix);
   const QString inserted = input.mid(prefix, input.size() - prefix - suffix);
@@ -128,8 +156,14 @@ QString EditValidator::Fitted(const QLineEdit& edit, const QString& inserted) co
   return fitted;
 }
 
-bool EditValidator::Paste(QLineEdit& edit, const QString& clip) {
-  if (clip.isEmpty()) return false;  // the edit's own paste (it clears a selection)
+bool EditValidator::Paste(QLineEdit& edit, const QString& whole) {
+  if (whole.isEmpty()) return false;  // the edit's own paste (it clears a selection)
+  const QString clip = FirstLine(whole);
+  if (clip.isEmpty()) {
+    // An empty first line replaces the selection as an empty clipboard does.
+    if (edit.hasSelectedText()) edit.insert(QString());
+    return true;
+  }
   const QString fitted = Fitted(edit, clip);
   if (fitted.isEmpty()) return true;
   // A move of the caret closes the undo step before, as the edit's own
@@ -148,19 +182,19 @@ bool EditValidator::Paste(QLineEdit& edit, const QString& clip) {
 bool EditValidator::Drop(QLineEdit& edit, QDropEvent& drop) {
   const QMimeData* data = drop.mimeData();
   if (!data || !data->hasText() || edit.isReadOnly()) return false;
-  const QString text = data->text();
+  const QString whole = data->text();
+  const QString text = FirstLine(whole);
   if (!Cp949CanHold(text)) {
     Beep();
     drop.ignore();
     return true;
   }
-  if (m_byteLimit <= 0) return false;
   // The drop goes in at the pointer, the selection stays.
-  const int room = RoomFor(edit.text()) - Cp949Length(edit.text());
-  const QString fitted = FittingStart(text, room);
-  if (fitted == text) return false;
+  const QString fitted =
+      m_byteLimit <= 0 ? text : FittingStart(text, RoomFor(edit.text()) - Cp949Length(edit.text()));
+  if (fitted == whole) return false;
   if (fitted.isEmpty()) {
-    Beep();
+    if (!text.isEmpty()) Beep();  // no room; an empty first line is no refusal
     drop.ignore();
     return true;
   }

@@ -2,11 +2,12 @@
 // What an edit lets the user put in: characters that code page 949 holds
 // (others are refused with a beep), a text limit counted in code page 949
 // bytes (the model's lengths are byte counts) and, for number edits, digits
-// only. A paste, drop or other insertion longer than the room left is cut to
-// fit at a character boundary; one keystroke that does not fit is refused
-// with a beep. Text set by the program is not limited, as on the platform; a
-// text the program made longer than the limit may be shortened by the user
-// but not made longer.
+// only. A pasted or dropped text is taken up to its first line break (CR or
+// LF) before the other rules apply. A paste, drop or other insertion longer
+// than the room left is cut to fit at a character boundary; one keystroke
+// that does not fit is refused with a beep. Text set by the program is not
+// limited, as on the platform; a text the program made longer than the
+// limit may be shortened by the user but not made longer.
 #include <QValidator>
 
 class QDropEvent;
@@ -41,7 +42,7 @@ class EditValidator : public QValidator {
   // The part of `inserted` that the edit takes in place of its selection
   // (or at its caret); empty with a beep when nothing of it may go in.
   QString Fitted(const QLineEdit& edit, const QString& inserted) const;
-  bool Paste(QLineEdit& edit, const QString& clip);
+  bool Paste(QLineEdit& edit, const QString& whole);
   bool Drop(QLineEdit& edit, QDropEvent& drop);
 
   int m_byteLimit;

@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# Deliberate faults, each of which the suite must catch. Each is applied alone
-# to the source, built in a build folder of its own, and the tests that should
-# notice it are run; a fault under which those tests still pass has survived.
-# Every file is restored after each fault, and on Ctrl+C.
+# Deliberate faults, each of which the suite must catch. The sources as they
+# stand (committed or not) are copied into a tree of the mutants' own, a git
+# worktree in build-mutants/tree; the unchanged suite is built and run there
+# first, and must pass. Then each fault is applied alone to that tree, built,
+# and the tests that should notice it are run; a fault under which those tests
+# still pass has survived. The working tree itself is never changed, so an
+# interrupted run leaves no fault in it.
 #
 #   scripts/mutants.sh [--full] [--build DIR] [NAME...]
 #     --full       run the whole suite for each fault, not only its tests
-#     --build DIR  the build folder (default build-mutants)
+#     --build DIR  the build folder (default build-mutants/build)
 #     NAME...      only these faults (default all)
 #
-# Exits 0 when every fault was caught, 1 when any survived or did not apply.
+# Exits 0 when every fault was caught, 1 when any survived or did not apply,
+# 2 when the unchanged suite does not pass.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=$here/build-mutants
+tree=$here/build-mutants/tree
+build=$here/build-mutants/build
+jobs=$(nproc)
 full=0
 only=()
 while [ $# -gt 0 ]; do
@@ -178,9 +184,36 @@ faults() {
     'IniDocument\.|SettingsFileTest\.LineEnds' \
     'a file saved by an editor with CR line ends reads as one line: every setting lost'
   fault settings-utf16-written-as-bytes varnel/settings/file_text.cpp \
-    'if (!text.utf16) return doc.Bytes();' 'return doc.Bytes();' \
+    'if (!IsUnicode(text)) return doc.Bytes();' 'return doc.Bytes();' \
     'ProfileStoreTest\.' \
     'a UTF-16 settings file is written back as code page 949 bytes and read as garbage'
+  fault settings-utf8-mark-ignored varnel/settings/file_text.cpp \
+    'for (Encoding e : {Encoding::kUtf8, Encoding::kUtf16Le, Encoding::kUtf16Be})' \
+    'for (Encoding e : {Encoding::kUtf16Le, Encoding::kUtf16Be})' \
+    'ProfileStoreTest\.|RememberedPrinterTest\.|PreselectedPrinterTest\.' \
+    'a Hangul watermark of a UTF-8 settings file reaches the printer as 9 bytes instead of 6'
+  fault settings-utf16be-written-little-endian varnel/settings/file_text.cpp \
+    $'  if (e == Encoding::kUtf16Be) return SwapPairs(le);\n' '' \
+    'ProfileStoreTest\.|RememberedPrinterTest\.' \
+    'the exit save puts garbled lines into a UTF-16BE settings file'
+  fault settings-utf8-surrogates-accepted varnel/settings/file_text.cpp \
+    '      if (b == 0xED) hi = 0x9F;  // no surrogates' '' \
+    'ProfileStoreTest\.EachEncoding' \
+    'an ill-formed UTF-8 settings file gives the program fewer "?" than it has broken pieces'
+  fault settings-printer-written-as-cp949 varnel/settings/settings_file.cpp \
+    '  WriteProfileStringUtf8("PRINTER", "NAME", queue, path);' \
+    '  WriteProfileString("PRINTER", "NAME", queue, path);' \
+    'RememberedPrinterTest\.|WizardTest\.AHangul' \
+    'a Hangul printer is forgotten in a UTF-16 settings file and the next start takes the default'
+  fault settings-printer-read-as-cp949 varnel/settings/profile_store.cpp \
+    '  if (l.origin >= f.text.lines.size()) return detail::Utf8FromCp949(l.raw);' \
+    '  return detail::Utf8FromCp949(l.raw);' \
+    'RememberedPrinterTest\.|PreselectedPrinterTest\.' \
+    'a printer named Café in a Unicode settings file is read as "Caf?" and never preselected'
+  fault settings-printer-unreadable-name-kept varnel/settings/settings_file.cpp \
+    $'  if (ReadRememberedPrinter(path) != queue) WriteProfileStringUtf8("PRINTER", "NAME", "", path);\n' '' \
+    'RememberedPrinterTest\.' \
+    'a printer name the file cannot hold is kept garbled and may select another printer'
   fault settings-numbers-clamped varnel/settings/ini_document.cpp \
     "    acc = acc * 10u + static_cast<std::uint32_t>(v[i] - '0');" \
     "    acc = acc >= 214748364u ? 2147483647u : acc * 10u + static_cast<std::uint32_t>(v[i] - '0');" \
@@ -223,14 +256,117 @@ faults() {
     $'  settings::WriteRememberedPrinter(path, printers.front());\n  int status = 0;\n  for (const std::string& printer : printers) {' \
     'CliCupsTest\.|PreselectedPrinterTest\.|ProgramWithoutDisplay' \
     'a --set from a script changes the settings file the window uses'
+  fault window-no-session-check dialog/graphical_session.cpp \
+    '  if (names.empty()) names = {"xcb"};  // Qt' '  if (names.empty()) return {true, ""};  // Qt' \
+    'CanStartWindow|ProgramWithoutDisplay' \
+    'on a machine without a display the window ends in the toolkit abort after a long build'
+  fault window-display-not-opened dialog/graphical_session.cpp \
+    '    if (probe.x_display_opens(x_display)) return {true, ""};' '    return {true, ""};' \
+    'CanStartWindow|ProgramWithoutDisplay' \
+    'with DISPLAY naming a server that is gone the window ends in the toolkit abort'
+  fault cli-short-help-unknown varnel/app/command_line.cpp \
+    'if ((name == "--help" || name == "-h") && flag) {' 'if (name == "--help" && flag) {' \
+    'ParseCommandLine|ProgramWithoutDisplay' \
+    'varnel -h, the first thing a new user types, is an unknown option'
+  fault cli-settings-with-list varnel/app/command_line.cpp \
+    $'  if (c.hasSettings && !sends) return Wrong("\'--settings\' goes with \'--set\' or \'--release\'");\n' '' \
+    'ParseCommandLine|ProgramWithoutDisplay' \
+    'varnel --list-printers --settings profile.ini ignores the profile without a word'
   fault second-start-own-window varnel/app/single_instance.cpp \
-    $'  if (m_lock->error() == QLockFile::LockFailedError) m_handed = AskToRaise(socket);\n' '' \
+    '  m_handed = AskToRaise(key + ".socket");' '  m_handed = false;' \
     'ProgramInstances\.ASecondStart' \
     'a second start opens a second window on the same settings file'
+  fault guard-trusts-any-runtime-folder varnel/app/single_instance.cpp \
+    "runtime && runtime[0] == '/' && IsPrivateFolder(runtime))" "runtime && runtime[0] == '/')" \
+    'ProgramInstances\.WithoutAPrivateRuntimeFolder' \
+    'the one-window guard puts its socket in a folder another user can enter, or is switched off'
+  fault guard-no-long-socket-path varnel/app/single_instance.cpp \
+    '    if (folderFd < 0) return false;' '    return false;' \
+    'ProgramInstances\.WithoutAPrivateRuntimeFolder' \
+    'with a long home folder two windows open on the same settings file'
+  fault guard-waits-long-for-a-hung-holder varnel/app/single_instance.cpp \
+    'kAnswerLimit{1000}' 'kAnswerLimit{30000}' \
+    'ProgramInstances\.AHolderThatDoesNotAnswer' \
+    'a start waits half a minute for a window that hangs'
+  fault guard-hung-holder-keeps-the-socket varnel/app/single_instance.cpp \
+    '  if (!m_handed) Listen(key + ".socket");' '' \
+    'ProgramInstances\.AHolderThatDoesNotAnswer' \
+    'after a hung window every start waits and opens yet another window'
+  fault queue-state-reasons-dropped varnel/printer/cups_spooler.cpp \
+    'if (reason && *reason && std::string_view(reason) != "none")' 'if (false)' \
+    'CupsQueues\.AStoppedQueue|CupsWizardTest\.AStoppedQueue|CliCupsTest\.' \
+    'a paused queue keeps the settings without the message saying why'
+  fault state-reason-severity-kept varnel/printer/state_reasons.cpp \
+    '      return keyword.substr(0, keyword.size() - suffix.size());' '      return keyword;' \
+    'StateReasons\.' \
+    'an empty paper tray reported as media-empty-error instead of in Korean'
+  fault state-reason-texts-repeated varnel/printer/state_reasons.cpp \
+    'if (std::find(texts.begin(), texts.end(), text) == texts.end())' 'if (true)' \
+    'StateReasons\.' \
+    'the waiting message says the same state twice'
+  fault cli-state-in-korean varnel/app/command_line_run.cpp \
+    'varnel::Wording::kEnglish);' 'varnel::Wording::kKorean);' \
+    'CliCupsTest\.' \
+    'the English command line prints the queue state in Korean'
+  fault deadline-reads-as-none varnel/app/delivery_message.cpp \
+    '"인쇄 스풀러가 제한 시간 안에 작업을 모두 받지 못했습니다."' \
+    '"제한 시간 안에 인쇄 스풀러가 모든 작업을 받지 못했습니다."' \
+    'DeliveryMessage\.' \
+    'the deadline message can be read as "the spooler received none of the jobs"'
+  fault desktop-name-not-the-window packaging/varnel.desktop \
+    'Name[ko]=Dorrin Halvey 프린터 마법사' 'Name[ko]=Varnel 프린터 마법사' \
+    'install_tree' \
+    'the menu calls the program by another name than its window'
+  fault guard-links-qt-network varnel/app/CMakeLists.txt \
+    $'  Threads::Threads)' \
+    $'  Threads::Threads)\nfind_package(Qt6 REQUIRED COMPONENTS Network)\ntarget_link_libraries(varnel_app PUBLIC -Wl,--no-as-needed Qt6::Network -Wl,--as-needed)' \
+    'install_tree' \
+    'every start loads the network library and its dependencies for a local lock'
   fault sigterm-ends-without-saving varnel/app/end_on_signal.cpp \
     '  m_main.close();  // the close box: the same ending as Exit' '  ::_exit(0);' \
     'ProgramInstances\.Signals' \
     'a logout or SIGTERM loses the changes made in the window'
+  fault ending-during-send-lost varnel/app/end_on_signal.cpp \
+    '  if (m_main.isVisible()) again(50);' '' \
+    'ProgramInstances\.AnEndingDuringASend' \
+    'a SIGTERM or logout while Set waits for a printer leaves the window up and loses the session'
+  fault sigint-kills-without-saving varnel/app/end_on_signal.cpp \
+    '{SIGTERM, SIGHUP, SIGINT}' '{SIGTERM, SIGHUP}' \
+    'ProgramInstances\.AnEndingDuringASend' \
+    'Ctrl+C in the terminal ends the window without saving its choices'
+  fault cli-settings-fifo-blocks varnel/app/command_line_run.cpp \
+    'O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY' 'O_RDONLY | O_CLOEXEC' \
+    'ProgramWithoutDisplay\.' \
+    '--settings naming a FIFO hangs for ever'
+  fault cli-settings-device-taken varnel/app/command_line_run.cpp \
+    '  } else if (!S_ISREG(st.st_mode)) {' '  } else if (false) {' \
+    'ProgramWithoutDisplay\.' \
+    '--settings /dev/zero sends the defaults and says all went well'
+  fault cli-settings-huge-taken varnel/app/command_line_run.cpp \
+    '  } else if (st.st_size > settings::detail::kMaxReadableBytes) {' '  } else if (false) {' \
+    'ProgramWithoutDisplay\.' \
+    '--settings naming a file too big for the store sends the defaults with status 0'
+  fault cli-dry-run-makes-folder varnel/app/command_line_run.cpp \
+    'settings::SettingsFilePathToRead();' 'settings::SettingsFilePath();' \
+    'ProgramWithoutDisplay\.' \
+    'a --dry-run creates ~/.config/varnel'
+  fault aborted-job-waits-for-deadline varnel/printer/cups_spooler.cpp \
+    'if (state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED)' \
+    'if (state == IPP_JSTATE_CANCELED)' \
+    'Aborted' \
+    'a job the printer aborted is reported only after the deadline, as waiting in the queue'
+  fault edit-paste-past-line-break dialog/edit_validator.cpp \
+    '  const QString clip = FirstLine(whole);' '  const QString clip = whole;' \
+    'EditKeys\.Pastes|LibraryNames' \
+    'a pasted name whose second line holds a character the code page lacks is refused whole'
+  fault edit-drop-past-line-break dialog/edit_validator.cpp \
+    '  const QString text = FirstLine(whole);' '  const QString text = whole;' \
+    'EditKeys\.Drop' \
+    'a dropped text whose second line holds a character the code page lacks is refused whole'
+  fault edit-menu-paste-keeps-line-break dialog/edit_validator.cpp \
+    '  if (FirstLine(input).size() != input.size()) {' '  if (false) {' \
+    'EditKeys\.Pastes|LibraryNames' \
+    'a name pasted through the context menu shows two lines as one and is saved as the first'
   fault a11y-radio-as-check-box dialog/accessibility.cpp \
     $'  if (qobject_cast<QRadioButton*>(w) && qobject_cast<Dialog*>(w->parentWidget()))\n    return new RadioAccessible(w);\n' '' \
     'Accessibility\.' \
@@ -324,23 +460,49 @@ backup=$(mktemp -d /tmp/varnel-mutants-XXXXXX)
 current=""
 restore() {
   if [ -n "$current" ]; then
-    cp "$backup/file" "$here/$current"  # a new mtime: the next build recompiles it
+    cp "$backup/file" "$tree/$current"  # a new mtime: the next build recompiles it
     current=""
   fi
 }
-finish() {
-  restore
-  rm -rf "$backup"
-}
-trap finish EXIT
-trap 'echo; echo "interrupted: $current restored"; exit 130' INT TERM HUP
+trap 'rm -rf "$backup"' EXIT
+trap 'echo; echo "interrupted (the faults were applied in $tree only)"; exit 130' INT TERM HUP
+
+# The mutants' tree: HEAD, then what the working tree changes and adds on top.
+# Files that did not change keep their times, so the build stays incremental.
+if [ ! -e "$tree/.git" ]; then
+  mkdir -p "$(dirname "$tree")"
+  git -C "$here" worktree add --detach --force "$tree" HEAD >/dev/null || exit 1
+fi
+git -C "$tree" checkout --detach --force -q "$(git -C "$here" rev-parse HEAD)" || exit 1
+git -C "$tree" clean -fdq
+git -C "$here" diff --binary HEAD | git -C "$tree" apply --allow-empty - || exit 1
+(cd "$here" && git ls-files -z --others --exclude-standard | xargs -0r cp --parents -t "$tree")
 
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$tree" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVARNEL_BUILD_BENCH=OFF >/dev/null || exit 1
 fi
 echo "== Building $build unchanged"
-cmake --build "$build" >"$backup/build.log" 2>&1 || { cat "$backup/build.log"; exit 1; }
+cmake --build "$build" -j"$jobs" >"$backup/build.log" 2>&1 || { cat "$backup/build.log"; exit 1; }
+
+# The tests each fault names, joined: they must pass before any fault counts.
+selected=()
+fault() {
+  if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " == *" $1 "* ]]; then return; fi
+  selected+=("$5")
+}
+faults
+baseline=(--test-dir "$build" -j"$jobs" --timeout 300 --no-tests=error)
+if [ "$full" -eq 0 ]; then
+  regex=$(IFS='|'; echo "${selected[*]}")
+  baseline+=(-R "$regex")
+fi
+echo "== Running the tests unchanged"
+if ! ctest "${baseline[@]}" >"$backup/test.log" 2>&1; then
+  awk '/The following tests FAILED/ {on = 1} on' "$backup/test.log"
+  echo "the unchanged sources fail these tests: fix them first; no fault was tried"
+  exit 2
+fi
 
 caught=()
 survived=()
@@ -349,7 +511,7 @@ fault() {  # fault NAME FILE TEXT REPLACEMENT TESTS WHAT
   local name=$1 file=$2 text=$3 replacement=$4 tests=$5 what=$6
   if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " == *" $name "* ]]; then return; fi
   echo "== $name: $what"
-  cp "$here/$file" "$backup/file"
+  cp "$tree/$file" "$backup/file"
   current=$file
   if ! perl -e '
       my ($path, $text, $replacement) = @ARGV;
@@ -365,18 +527,18 @@ fault() {  # fault NAME FILE TEXT REPLACEMENT TESTS WHAT
       substr($data, $at, length $text) = $replacement;
       open(my $out, ">", $path) or die "$path: $!\n";
       print $out $data;
-      close $out or die "$path: $!\n";' "$here/$file" "$text" "$replacement"; then
+      close $out or die "$path: $!\n";' "$tree/$file" "$text" "$replacement"; then
     broken+=("$name (does not apply)")
     restore
     return
   fi
-  if ! cmake --build "$build" >"$backup/build.log" 2>&1; then
+  if ! cmake --build "$build" -j"$jobs" >"$backup/build.log" 2>&1; then
     tail -n 20 "$backup/build.log"
     broken+=("$name (does not build)")
     restore
     return
   fi
-  local args=(--test-dir "$build" -j8 --timeout 300 --no-tests=error)
+  local args=(--test-dir "$build" -j"$jobs" --timeout 300 --no-tests=error)
   [ "$full" -eq 1 ] || args+=(-R "$tests")
   if ctest "${args[@]}" >"$backup/test.log" 2>&1; then
     echo "   SURVIVED"
@@ -391,7 +553,7 @@ fault() {  # fault NAME FILE TEXT REPLACEMENT TESTS WHAT
 
 faults
 # The unchanged sources rebuilt, so that the folder ends as it began.
-cmake --build "$build" >/dev/null 2>&1
+cmake --build "$build" -j"$jobs" >/dev/null 2>&1
 
 echo "== ${#caught[@]} caught, ${#survived[@]} survived, ${#broken[@]} not applied"
 for n in "${survived[@]}"; do echo "survived: $n"; done

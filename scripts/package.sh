@@ -15,7 +15,7 @@ export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNEL_PACKAGED=ON \
   -DVARNEL_BUILD_TESTS=OFF -DVARNEL_BUILD_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
   >/dev/null
-cmake --build "$dir" --target varnel quorbit varnel_changelog varnel_manpage
+cmake --build "$dir" --target varnel quorbit varnel_changelog varnel_manpage quorbit_manpage
 (cd "$dir" && cpack -G DEB -B "$out/.cpack" >/dev/null)
 mv "$out"/.cpack/*.deb "$out"/
 rm -rf "$out/.cpack"

@@ -195,7 +195,7 @@ TEST_F(CliCupsTest, PrintServerQueuesEachGetTheirsAndUnknownOrStoppedOnesAreName
   EXPECT_EQ(set.status, 1);
   EXPECT_EQ(set.err,
             "varnel: nosuch: not delivered: no such printer\n"
-            "varnel: stopped: the documents wait in the queue (Paused)\n");
+            "varnel: stopped: the documents wait in the queue (paused)\n");
   EXPECT_EQ(m_cups.WaitForJobs("floor1", 2), docs);
   EXPECT_EQ(m_cups.WaitForJobs("floor2", 2), docs);
   EXPECT_EQ(m_cups.WaitForJobs("stopped", 0, std::chrono::milliseconds(200)).size(), 0u);
@@ -213,6 +213,24 @@ TEST_F(CliCupsTest, PrintServerQueuesEachGetTheirsAndUnknownOrStoppedOnesAreName
   EXPECT_EQ(remembered.status, 0) << remembered.err;
   EXPECT_EQ(m_cups.WaitForJobs("floor1", 3).size(), 3u);
   EXPECT_EQ(m_cups.WaitForJobs("floor2", 3).size(), 3u);
+}
+
+// A queue whose printer fails and whose policy aborts the job: named at once
+// with the reason and status 1, well before the send's deadline (10 s); the
+// next printer still gets its documents.
+TEST_F(CliCupsTest, AnAbortedJobIsNamedAtOnce) {
+  ASSERT_TRUE(m_cups.AddAbortingQueue("broken")) << m_cups.error();
+  ASSERT_TRUE(m_cups.AddQueue("fine")) << m_cups.error();
+  const auto start = std::chrono::steady_clock::now();
+  const auto r = RunWithoutDisplay(
+      VarnelProgram(),
+      {"--server", m_cups.server(), "--release", "--printer", "broken", "--printer", "fine"},
+      ThroughServerOnly());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "varnel: broken: not delivered: a job was aborted or cancelled\n");
+  EXPECT_EQ(m_cups.WaitForJobs("fine", 1), std::vector<std::string>{varnel::ResetStream()});
+  EXPECT_EQ(m_cups.UnfinishedJobs(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "app/command_line.h"
 #include "app/command_line_run.h"
@@ -44,9 +45,24 @@ TEST(ParseCommandLine, ActionsToolkitOptionsAndMistakes) {
       {{"--set", "--release"}, Action::UsageError, "cannot be combined"},
       {{"--set", "--list-printers"}, Action::UsageError, "cannot be combined"},
       {{"--dry-run"}, Action::UsageError, "no action given"},
+      {{"--set", "now"}, Action::UsageError, "unexpected argument 'now'"},
+      // -h is --help; it takes no value and is no toolkit option.
+      {{"-h"}, Action::Help, ""},
+      {{"--release", "-h", "--list-printers"}, Action::Help, ""},
+      {{"-h=1"}, Action::UsageError, "unknown option '-h=1'"},
+      {{"-platform", "offscreen", "-h"}, Action::UsageError, "unknown option '-platform'"},
+      // Options that do not belong to the action given, in either order.
       {{"--list-printers", "--dry-run"}, Action::UsageError, "'--dry-run' goes with"},
       {{"--list-printers", "--printer", "a"}, Action::UsageError, "'--printer' goes with"},
-      {{"--set", "now"}, Action::UsageError, "unexpected argument 'now'"},
+      {{"--list-printers", "--settings", "p.ini"}, Action::UsageError, "'--settings' goes with"},
+      {{"--settings=p.ini", "--list-printers"}, Action::UsageError, "'--settings' goes with"},
+      {{"--printer", "a", "--list-printers"}, Action::UsageError, "'--printer' goes with"},
+      {{"--dry-run", "--server", "h", "--list-printers"},
+       Action::UsageError,
+       "'--dry-run' goes with"},
+      {{"--printer", "a"}, Action::UsageError, "no action given"},
+      {{"--settings", "p.ini", "--dry-run"}, Action::UsageError, "no action given"},
+      {{"--server", "h"}, Action::UsageError, "no action given"},
       {{"--set=1"}, Action::UsageError, "unknown option '--set=1'"},
   };
   for (const ParseCase& c : cases) {
@@ -124,9 +140,21 @@ class PreselectedPrinterTest : public testing::Test {
   const std::string m_path = m_dir.File("varnel.ini");
 };
 
+// The file's bytes of `text` in UTF-16LE or UTF-16BE with its mark.
+std::string Utf16File(std::u16string_view text, bool big_endian) {
+  std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t u : text) {
+    const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+    bytes += big_endian ? hi : lo;
+    bytes += big_endian ? lo : hi;
+  }
+  return bytes;
+}
+
 TEST_F(PreselectedPrinterTest, RememberedWhileListedElseTheDefault) {
+  const std::string hangul = "\xed\x95\x9c\xea\xb8\x80";  // 한글
   const std::vector<varnel::PrinterInfo> printers = {
-      {"alpha", false}, {"beta", true}, {"b\xc3\xbcro", false}};
+      {"alpha", false}, {"beta", true}, {"b\xc3\xbcro", false}, {hangul, false}};
   struct Case {
     std::string file;
     std::vector<varnel::PrinterInfo> printers;
@@ -136,6 +164,10 @@ TEST_F(PreselectedPrinterTest, RememberedWhileListedElseTheDefault) {
       {"", printers, "beta"},
       {"[PRINTER]\r\nNAME=alpha\r\n", printers, "alpha"},
       {"[PRINTER]\r\nNAME=b\xc3\xbcro\r\n", printers, "b\xc3\xbcro"},
+      // A Unicode file holds the characters of the name.
+      {Utf16File(u"[PRINTER]\r\nNAME=한글\r\n", false), printers, hangul},
+      {Utf16File(u"[PRINTER]\r\nNAME=büro\r\n", true), printers, "b\xc3\xbcro"},
+      {"\xEF\xBB\xBF[PRINTER]\r\nNAME=" + hangul + "\r\n", printers, hangul},
       {"[PRINTER]\r\nNAME=gone\r\n", printers, "beta"},
       {"[PRINTER]\r\nNAME=gone\r\n", {{"alpha", false}}, ""},
       {"[PRINTER]\r\nNAME=alpha\r\n", {}, ""},
@@ -173,6 +205,37 @@ TEST_F(PreselectedPrinterTest, WithoutAPrinterNamedOrADefaultNothingIsSentAndThe
       app::RunCommandLine(ParseCommandLine({"--set", "--settings", m_path}), out, err, spooler), 1);
   EXPECT_EQ(err.str(), "varnel: no printer named, and the spooler has no default printer\n");
   EXPECT_EQ(spooler->calls(), 0);
+}
+
+// A watermark of a Unicode settings file reaches the printer in code page 949,
+// exactly as from a code page 949 file: "가나다" as its 6 bytes, not as 9 bytes
+// of UTF-8, and not lost in a UTF-16BE file.
+TEST_F(PreselectedPrinterTest, AWatermarkOfAUnicodeFileIsSentInCodePage949) {
+  const std::string head = "[LAYOUT]\r\nWM1CHK=1\r\n[WM1]\r\nMSG=";
+  const std::string tail = "\r\n[TAB1]\r\nLIST=1\r\nANGLE=45\r\n";
+  const std::u16string head16(head.begin(), head.end()), tail16(tail.begin(), tail.end());
+  const std::string files[] = {
+      head + "\xb0\xa1\xb3\xaa\xb4\xd9" + tail,  // code page 949
+      "\xEF\xBB\xBF" + head + "\xea\xb0\x80\xeb\x82\x98\xeb\x8b\xa4" + tail,
+      Utf16File(head16 + u"가나다" + tail16, false),
+      Utf16File(head16 + u"가나다" + tail16, true),
+  };
+  std::vector<std::string> sent;
+  for (const std::string& file : files) {
+    auto spooler =
+        std::make_shared<varnel::MemorySpooler>(std::vector<varnel::PrinterInfo>{{"alpha", true}});
+    Write(file);
+    std::ostringstream out, err;
+    EXPECT_EQ(
+        app::RunCommandLine(ParseCommandLine({"--set", "--settings", m_path}), out, err, spooler),
+        0)
+        << err.str();
+    std::string bytes;
+    for (const auto& job : spooler->jobs()) bytes += job.bytes;
+    sent.push_back(bytes);
+  }
+  EXPECT_NE(sent[0].find("6K\xb0\xa1\xb3\xaa\xb4\xd9"), std::string::npos) << sent[0];
+  for (std::size_t i = 1; i < std::size(files); ++i) EXPECT_EQ(sent[i], sent[0]) << i;
 }
 
 TEST_F(PreselectedPrinterTest, DryRunPrintsEachPrintersDocumentsAndSendsNothing) {

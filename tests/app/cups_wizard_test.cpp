@@ -3,6 +3,8 @@
 // printer as the documented bytes, and each outcome of the jobs gets its own
 // message.
 #include <QPushButton>
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <functional>
 
@@ -72,22 +74,42 @@ const std::string kWaitingHead =
     "설정이 프린터(beta)의 대기열에 남아 있습니다. 프린터가 준비되면 전달됩니다.\n대기열 상태: ";
 
 // A device that refuses connections: at the deadline the third message with
-// the queue's state; the jobs stay in the queue and print once it listens.
+// the queue's state in our words only; the jobs stay in the queue and print
+// once it listens.
 TEST_F(CupsWizardTest, ADeviceThatRefusesConnectionsGetsTheWaitingMessage) {
   ASSERT_TRUE(m_cups.Run({"lpadmin", "-x", "beta"})) << m_cups.error();
   ASSERT_TRUE(m_cups.AddQueue("beta", false)) << m_cups.error();
   ASSERT_TRUE(m_cups.SetDefault("beta")) << m_cups.error();
-  EXPECT_EQ(SetOnce({}, 2s),
-            kWaitingHead + "The printer may not exist or is unavailable at this time.");
+  // The scheduler gives no reason, only its English message, which the user
+  // does not get: a state line would be in Korean.
+  const std::string shown = SetOnce({}, 2s);
+  const std::string waiting = kWaitingHead.substr(0, kWaitingHead.find('\n'));
+  ASSERT_EQ(shown.substr(0, waiting.size()), waiting) << shown;
+  const std::string rest = shown.substr(waiting.size());
+  EXPECT_TRUE(std::none_of(rest.begin(), rest.end(), [](char c) {
+    return std::isalpha(static_cast<unsigned char>(c));
+  })) << rest;
   EXPECT_EQ(m_cups.UnfinishedJobs(), 2);
   ASSERT_TRUE(m_cups.StartDevice("beta")) << m_cups.error();
   EXPECT_EQ(m_cups.WaitForJobs("beta", 2, 60s).size(), 2u);
 }
 
+// A queue whose printer fails and whose policy aborts the job: the failure
+// message with its reason as soon as the job is aborted, not at the deadline.
+TEST_F(CupsWizardTest, AnAbortedJobGetsTheFailureMessageAtOnce) {
+  ASSERT_TRUE(m_cups.Run({"lpadmin", "-x", "beta"})) << m_cups.error();
+  ASSERT_TRUE(m_cups.AddAbortingQueue("beta")) << m_cups.error();
+  ASSERT_TRUE(m_cups.SetDefault("beta")) << m_cups.error();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(SetOnce({}, 20s), kFailed + "작업이 중단되었거나 취소되었습니다.");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+  EXPECT_EQ(m_cups.UnfinishedJobs(), 0);
+}
+
 TEST_F(CupsWizardTest, AStoppedQueueGetsTheWaitingMessageAtOnce) {
   ASSERT_TRUE(m_cups.Run({"cupsdisable", "beta"})) << m_cups.error();
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(SetOnce(), kWaitingHead + "Paused");
+  EXPECT_EQ(SetOnce(), kWaitingHead + "일시 중지됨");
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   EXPECT_EQ(m_cups.UnfinishedJobs(), 2);
 }
@@ -96,7 +118,7 @@ TEST_F(CupsWizardTest, AQueueRemovedAfterStartIsNoSuchPrinter) {
   EXPECT_EQ(SetOnce([&] {
               ASSERT_TRUE(m_cups.Run({"lpadmin", "-x", "beta"}));
             }),
-            kFailed + "프린터가 존재하지 않습니다.");
+            kFailed + "프린터를 찾을 수 없습니다.");
 }
 
 // No scheduler, gone after start or already at start (the combo then keeps

@@ -36,16 +36,19 @@ TEST(DeliveryMessage, EachOutcomeHasItsOwnWords) {
   const Row rows[] = {
       {SendAction::kSet, Delivery::Completed(), "프린터 설정이 변경되었습니다."},
       {SendAction::kRelease, Delivery::Completed(), "프린터 설정이 초기화되었습니다."},
-      {SendAction::kSet,
-       Delivery::Waiting("The printer may not exist or is unavailable at this time."),
+      {SendAction::kSet, Delivery::Waiting({"offline-report", "cover-open-error"}),
        "설정이 프린터(사무실)의 대기열에 남아 있습니다. 프린터가 준비되면 전달됩니다.\n"
-       "대기열 상태: The printer may not exist or is unavailable at this time."},
-      {SendAction::kRelease, Delivery::Waiting(""),
+       "대기열 상태: 오프라인, 덮개 열림"},
+      // A reason without a text of ours: its keyword.
+      {SendAction::kSet, Delivery::Waiting({"paused", "spool-area-full"}),
+       "설정이 프린터(사무실)의 대기열에 남아 있습니다. 프린터가 준비되면 전달됩니다.\n"
+       "대기열 상태: 일시 중지됨, spool-area-full"},
+      {SendAction::kRelease, Delivery::Waiting({}),
        "설정이 프린터(사무실)의 대기열에 남아 있습니다. 프린터가 준비되면 전달됩니다."},
       {SendAction::kSet, Delivery::Failed(FailureReason::kNoScheduler),
        "프린터(사무실)에 설정을 보내지 못했습니다.\n인쇄 스풀러가 실행되고 있지 않습니다."},
       {SendAction::kRelease, Delivery::Failed(FailureReason::kNoSuchPrinter),
-       "프린터(사무실)에 설정을 보내지 못했습니다.\n프린터가 존재하지 않습니다."},
+       "프린터(사무실)에 설정을 보내지 못했습니다.\n프린터를 찾을 수 없습니다."},
       {SendAction::kSet, Delivery::Failed(FailureReason::kNotAccepting),
        "프린터(사무실)에 설정을 보내지 못했습니다.\n프린터 대기열이 작업을 받지 않습니다."},
       // Refusals about who the user is each name their own cause, never "not running".
@@ -62,7 +65,7 @@ TEST(DeliveryMessage, EachOutcomeHasItsOwnWords) {
        "못했습니다."},
       {SendAction::kSet, Delivery::Failed(FailureReason::kDeadline),
        "프린터(사무실)에 설정을 보내지 못했습니다.\n"
-       "제한 시간 안에 인쇄 스풀러가 모든 작업을 받지 못했습니다."},
+       "인쇄 스풀러가 제한 시간 안에 작업을 모두 받지 못했습니다."},
       {SendAction::kSet, Delivery::Failed(FailureReason::kRefused),
        "프린터(사무실)에 설정을 보내지 못했습니다.\n인쇄 스풀러가 작업을 거부했습니다."},
       {SendAction::kRelease, Delivery::Failed(FailureReason::kJobStopped),
@@ -74,14 +77,6 @@ TEST(DeliveryMessage, EachOutcomeHasItsOwnWords) {
     EXPECT_EQ(DeliveryMessage(row.action, row.delivery, ToCp949("사무실")), ToCp949(row.expected))
         << row.expected;
   }
-}
-
-// The queue's state comes from the spooler in UTF-8; the message is code page
-// 949 like every other text of the dialog.
-TEST(DeliveryMessage, TheQueuesStateIsConvertedFromUtf8) {
-  EXPECT_EQ(DeliveryMessage(SendAction::kSet, Delivery::Waiting("용지 없음"), "lp"),
-            ToCp949("설정이 프린터(lp)의 대기열에 남아 있습니다. 프린터가 준비되면 전달됩니다.\n"
-                    "대기열 상태: 용지 없음"));
 }
 
 }  // namespace

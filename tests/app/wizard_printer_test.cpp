@@ -158,12 +158,12 @@ TEST_F(WizardTest, AFailedJobIsReportedInsteadOfConfirmed) {
 // Jobs the spooler took but has not delivered are neither confirmed nor
 // called a failure: they wait in the queue, whose state is given.
 TEST_F(WizardTest, JobsLeftInTheQueueGetTheWaitingMessage) {
-  m_spooler->SetDelivery("beta", varnel::Delivery::Waiting("Paused"));
+  m_spooler->SetDelivery("beta", varnel::Delivery::Waiting({"media-jam-error", "toner-low-report"}));
   Run([](CWizardDlg& d) { Click(d, wz::kRelease); });
   ASSERT_EQ(dlg::TestSeam::Messages().size(), 1u);
   EXPECT_EQ(dlg::TestSeam::Messages()[0].text.toStdString(),
             "설정이 프린터(beta)의 대기열에 남아 있습니다. 프린터가 준비되면 전달됩니다.\n"
-            "대기열 상태: Paused");
+            "대기열 상태: 용지 걸림, 토너 부족");
 }
 
 // Without printers the combo's template item is the name; no spooler takes it.
@@ -173,7 +173,7 @@ TEST_F(WizardTest, WithoutPrintersSetNamesTheTemplateItemAndReportsIt) {
   EXPECT_TRUE(m_spooler->jobs().empty());
   ASSERT_EQ(dlg::TestSeam::Messages().size(), 1u);
   EXPECT_EQ(dlg::TestSeam::Messages()[0].text.toStdString(),
-            "프린터(test)에 설정을 보내지 못했습니다.\n프린터가 존재하지 않습니다.");
+            "프린터(test)에 설정을 보내지 못했습니다.\n프린터를 찾을 수 없습니다.");
 }
 
 // Printers but no default: nothing is chosen, and Set and Release ask for a

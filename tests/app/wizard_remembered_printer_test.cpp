@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <algorithm>
+#include <string_view>
 
 #include "dialog/combo_box.h"
 #include "dialog/test_seam.h"
@@ -87,6 +88,34 @@ TEST_F(WizardTest, AHangulQueueNameIsRememberedInUtf8) {
   Run([](CWizardDlg& d) { PressUp(Printers(d)); });
   EXPECT_NE(ReadIni().find("[PRINTER]\r\nNAME=" + kOffice + "\r\n"), std::string::npos);
   Run([](CWizardDlg& d) { d.GetPushButton(wz::kRelease)->click(); });
+  ASSERT_EQ(m_spooler->jobs().size(), 1u);
+  EXPECT_EQ(m_spooler->jobs()[0].printer, kOffice);
+}
+
+// UTF-16LE code units of `text`, as a file holds them.
+std::string Utf16(std::u16string_view text) {
+  std::string bytes;
+  for (char16_t u : text) {
+    bytes += static_cast<char>(u & 0xFF);
+    bytes += static_cast<char>(u >> 8);
+  }
+  return bytes;
+}
+
+// In a UTF-16LE settings file too the name is the spooler's: a Hangul queue is
+// kept in UTF-16LE, selected at the next start and used by Release.
+TEST_F(WizardTest, AHangulQueueNameSurvivesAUtf16File) {
+  m_spooler = std::make_shared<varnel::MemorySpooler>(
+      std::vector<varnel::PrinterInfo>{{kOffice, false}, {"beta", true}});
+  WriteIni("\xFF\xFE" + Utf16(u"[LAYOUT]\r\nPAGECOUNT=0\r\n"));
+  Run([](CWizardDlg& d) { PressUp(Printers(d)); });
+  EXPECT_NE(ReadIni().find(Utf16(u"[PRINTER]\r\nNAME=사무실\r\n")), std::string::npos);
+  std::string shown;
+  Run([&](CWizardDlg& d) {
+    shown = Selected(d);
+    d.GetPushButton(wz::kRelease)->click();
+  });
+  EXPECT_EQ(shown, "사무실");
   ASSERT_EQ(m_spooler->jobs().size(), 1u);
   EXPECT_EQ(m_spooler->jobs()[0].printer, kOffice);
 }

@@ -1,10 +1,13 @@
 #include "keyboard_desk.h"
 
+#include "support/test_fonts.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <filesystem>
@@ -34,6 +37,13 @@ void Pump(milliseconds time) {
   clock.start();
   while (clock.elapsed() < time.count()) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::sendPostedEvents();
+  }
+  // A loaded machine may let the time pass before the X server passed the
+  // input on: a round trip to it, then what it brought, twice.
+  for (int round = 0; round < 2; ++round) {
+    QGuiApplication::sync();
+    QApplication::processEvents(QEventLoop::AllEvents);
     QApplication::sendPostedEvents();
   }
 }
@@ -94,7 +104,7 @@ bool Drag(QWidget* source, QPoint from, QWidget* target, QPoint to) {
                                     std::string("mousemove"), Num(p.x()), Num(p.y())})
       args.push_back(word);
   }
-  for (const std::string& word : {"sleep", "0.2", "mouseup", "1"}) args.push_back(word);
+  for (const char* word : {"sleep", "0.2", "mouseup", "1"}) args.push_back(word);
   e2e::ChildProcess xdo;
   if (!xdo.Start(args, Desk().ClientEnv(), "/dev/null")) return false;
   const bool ended = PumpUntil([&] { return !xdo.Running(); }, milliseconds(10000));
@@ -115,6 +125,7 @@ int FocusedId() {
 
 // Test discovery lists the cases without a display; a run starts its own.
 int main(int argc, char** argv) {
+  varnel::test::UseTheProjectsFonts();
   testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   char dir[] = "/tmp/varnel-keys-XXXXXX";

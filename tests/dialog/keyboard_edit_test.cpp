@@ -156,6 +156,56 @@ TEST_F(EditKeys, PastesCutATooLongTextToFitAtACharacterBoundary) {
   }
 }
 
+// A pasted text goes in up to its first line break (CR or LF), then the limit
+// and the code page apply to what is left; an empty first line replaces the
+// selection with nothing.
+TEST_F(EditKeys, PastesStopAtTheFirstLineBreak) {
+  struct Case {
+    int id;
+    const char* shown;
+    bool selectAll;
+    const char* clip;
+    const char* key;  // "middle": the middle button; "menu": the context menu's Paste
+    const char* result;
+    int beeps;
+  };
+  const Case cases[] = {
+      {kFree, "", false, "Top\nSecret", "ctrl+v", "Top", 0},
+      {kFree, "Entry", true, "\nKeep", "ctrl+v", "", 0},
+      {kFree, "ab", false, "\r\nx", "shift+Insert", "ab", 0},
+      {kLimited, "", false, "가나다라\r\nx", "ctrl+v", "가나다", 0},
+      // What follows the break is not pasted, so it cannot be refused either.
+      {kLimited, "ab", false, "가\rü", "ctrl+v", "ab가", 0},
+      {kFree, "ab", false, "cd\ref", "middle", "abcd", 0},
+      {kFree, "ab", false, "x\ny", "menu", "abx", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shown) + " + " + c.clip + " by " + c.key);
+    ASSERT_NO_FATAL_FAILURE(Prepare(c.id, c.shown));
+    if (c.selectAll) m_dialog.Edit(c.id)->selectAll();
+    const std::string key = c.key;
+    QApplication::clipboard()->setText(
+        QString::fromUtf8(c.clip), key == "middle" ? QClipboard::Selection : QClipboard::Clipboard);
+    const int beeps = dlg::BeepCount();
+    QLineEdit* edit = m_dialog.Edit(c.id);
+    if (key == "middle") {
+      ASSERT_TRUE(Click(edit, QPoint(edit->width() - 4, edit->height() / 2), 2));
+    } else if (key == "menu") {
+      ASSERT_TRUE(Click(edit, QPoint(edit->width() - 4, edit->height() / 2), 3));
+      ASSERT_TRUE(PumpUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+      ASSERT_TRUE(Keys({"p"}));  // "&Paste"
+      ASSERT_TRUE(PumpUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+    } else {
+      ASSERT_TRUE(Keys({c.key}));
+    }
+    EXPECT_EQ(Text(c.id), Cp(c.result));
+    const bool changed = std::string(c.shown) != c.result;
+    EXPECT_EQ(m_dialog.changes,
+              changed ? std::vector<std::string>{Cp(c.result)} : std::vector<std::string>{});
+    EXPECT_EQ(dlg::BeepCount(), beeps + c.beeps);
+  }
+}
+
 TEST_F(EditKeys, UndoTakesBackACutPasteAlone) {
   ASSERT_NO_FATAL_FAILURE(Prepare(kLimited, ""));
   ASSERT_TRUE(Keys({"x"}));
@@ -182,7 +232,12 @@ TEST_F(EditKeys, DropIsCutToFitOrRefusedWhole) {
     const char* dragged;
     const char* result;
   };
-  const Case cases[] = {{"가나다라마", "가나다"}, {"a😀", ""}};
+  const Case cases[] = {{"가나다라마", "가나다"},
+                        {"a😀", ""},
+                        // Up to the first line break, then cut to fit.
+                        {"가나다라\nx", "가나다"},
+                        {"ab\r\ncd", "ab"},
+                        {"ab\nü", "ab"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dragged);
     m_dialog.SetDlgItemText(kLimited, "");

@@ -2,6 +2,8 @@
 // shows what the page holds, and Set and the settings file agree with it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <algorithm>
 #include <string>
@@ -61,7 +63,9 @@ TEST_P(RefusedReadBack, ListShowsWhatThePageHolds) {
     EXPECT_EQ(dlg::TestSeam::Messages()[0].text, "Please enter an integer.");
     // The refused field takes the focus (on page 2 the newly chosen entry,
     // centred, disables it again).
-    if (pageNumber == 1) EXPECT_EQ(FocusedId(), res::wmpage::kXPos);
+    if (pageNumber == 1) {
+      EXPECT_EQ(FocusedId(), res::wmpage::kXPos);
+    }
     EXPECT_EQ(list->GetCurSel(), kept);
     EXPECT_EQ(list->currentRow(), kept) << "the focus row follows the selection";
     EXPECT_EQ(page.GetDlgItemText(res::wmpage::kText), keptName);
@@ -81,6 +85,45 @@ INSTANTIATE_TEST_SUITE_P(Pages, RefusedReadBack, testing::Values(1, 2),
                          [](const testing::TestParamInfo<int>& info) {
                            return "Page" + std::to_string(info.param);
                          });
+
+// The library dialog's name field under real pastes: a name pasted with a
+// line break is shown, listed and saved up to the break, by the paste keys
+// over the whole name and by the middle button at its end.
+TEST_F(PageKeys, LibraryNamesTakeAPastedTextUpToItsLineBreak) {
+  WriteIni("[WM1]\r\nMSG=AAA\r\n[WM2]\r\nMSG=BBB\r\n");
+  const auto middleOf = [](QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); };
+  bool shown = false;
+  Run([&](CWizardDlg& dlg) {
+    ASSERT_TRUE(Activate(&dlg));
+    dlg::TestSeam::QueueModal([&](dlg::Dialog& library) {
+      shown = true;
+      ASSERT_TRUE(Activate(&library));
+      dlg::ListBox* list = library.GetListBox(res::wmlib::kList);
+      QLineEdit* name = library.GetEdit(res::wmlib::kName);
+      ASSERT_TRUE(Click(list, list->visualItemRect(list->item(1)).center()));  // "AAA"
+      ASSERT_TRUE(Click(name, middleOf(name)));
+      QApplication::clipboard()->setText("Top\nSecret");
+      ASSERT_TRUE(Keys({"ctrl+a", "ctrl+v"}));
+      EXPECT_EQ(name->text().toStdString(), "Top");
+      EXPECT_EQ(list->GetText(1), "Top");
+
+      ASSERT_TRUE(Click(list, list->visualItemRect(list->item(2)).center()));  // "BBB"
+      QApplication::clipboard()->setText("Keep\r\nmore", QClipboard::Selection);
+      ASSERT_TRUE(Click(name, QPoint(name->width() - 4, name->height() / 2), 2));
+      EXPECT_EQ(name->text().toStdString(), "BBBKeep");
+      EXPECT_EQ(list->GetText(2), "BBBKeep");
+      QWidget* exit = library.GetDlgItem(res::wmlib::kExit);
+      ASSERT_TRUE(Click(exit, middleOf(exit)));
+    });
+    QWidget* open = dlg.m_layoutPage.GetDlgItem(res::layout::kLibrary);
+    ASSERT_TRUE(Click(open, middleOf(open)));
+    ASSERT_TRUE(PumpUntil([&] { return shown && dlg::TestSeam::PendingModalAnswers() == 0; }));
+  });
+  ASSERT_TRUE(shown) << "no library dialog";
+  settings::DropProfileCache();
+  EXPECT_EQ(settings::GetProfileString("WM1", "MSG", IniPath()), "Top");
+  EXPECT_EQ(settings::GetProfileString("WM2", "MSG", IniPath()), "BBBKeep");
+}
 
 }  // namespace
 }  // namespace varnel::keyboard

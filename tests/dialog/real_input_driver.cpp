@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTest>
 
 #include "e2e/x_session.h"
@@ -34,6 +35,13 @@ void SetSession(varnel::e2e::XSession* session) {
 
 void Settle(int ms) {
   QTest::qWait(ms);
+  // On a loaded machine the time may pass before the X server has passed the
+  // input on: a round trip to it, then the events it brought, each twice (the
+  // first round's events may send more requests).
+  for (int round = 0; round < 2; ++round) {
+    QGuiApplication::sync();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
 }
 
 bool ShowActive(QWidget* window) {

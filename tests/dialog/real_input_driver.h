@@ -19,7 +19,8 @@ namespace real_input {
 varnel::e2e::XSession& Session();
 void SetSession(varnel::e2e::XSession* session);
 
-// Runs Qt's event loop for `ms` so that the input sent so far is handled.
+// Runs Qt's event loop for `ms`, then until the input sent so far has reached
+// the program and been handled, however long that takes.
 void Settle(int ms = 150);
 
 // Shows `window`, waits until the window manager has made it the active

@@ -8,9 +8,11 @@
 #include <filesystem>
 
 #include "e2e/x_session.h"
+#include "support/test_fonts.h"
 #include "real_input_driver.h"
 
 int main(int argc, char** argv) {
+  varnel::test::UseTheProjectsFonts();
   testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();  // listing needs no display
 

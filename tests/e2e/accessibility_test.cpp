@@ -383,7 +383,7 @@ TEST_F(Accessibility, EveryControlHasTheRoleOfItsKindAndTheNameOfItsLabel) {
   // by the percentage they show.
   ASSERT_TRUE(x_.WaitForFocus(main_, 10s));
   ASSERT_TRUE(x_.Click(main_, TabPoint(1)));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(x_.WaitUntilHandled(main_));
   ASSERT_TRUE(x_.Click(main_, WatermarkPagePoint(1, res::wmpage::kFont)));
   AtspiAccessible* font = Window("Watermark Font");
   ASSERT_NE(font, nullptr) << "no font dialog";

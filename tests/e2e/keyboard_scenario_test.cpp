@@ -76,7 +76,7 @@ class KeyboardOnly : public ::testing::Test {
 
   void Keys(const std::vector<std::string>& keys) {
     ASSERT_TRUE(x_.Keys(keys));
-    std::this_thread::sleep_for(150ms);  // the program handles them
+    ASSERT_TRUE(x_.WaitUntilHandled(main_)) << "the program did not handle the keys";
   }
 
   // Waits for a message box of the program, then presses Enter in it.
@@ -115,7 +115,7 @@ TEST_F(KeyboardOnly, RefusedReadBackOnPage1KeepsTheShownEntry) {
   ASSERT_NO_FATAL_FAILURE(Keys({"ctrl+a", "minus"}));
   ASSERT_NO_FATAL_FAILURE(Keys({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "Down"}));
   ASSERT_NO_FATAL_FAILURE(AnswerWithEnter());  // "Please enter an integer."
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(x_.WaitUntilHandled(main_));
   const std::string after = scratch_ + "/after.png";
   ASSERT_TRUE(x_.Screenshot(main_, after));
   EXPECT_EQ(SelectedRowY(after), shownRow) << "the list shows another row than AAA";

@@ -1,8 +1,11 @@
 // Starts and ends of the built program on a virtual X server with a real
 // window manager: one window per settings file, and signals that end the
 // program as Exit does after cancelling an open dialog as Escape does.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +14,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,9 +41,10 @@ class ProgramInstances : public ::testing::Test {
     char scratch[] = "/tmp/varnel-e2e-instances-XXXXXX";
     ASSERT_NE(mkdtemp(scratch), nullptr);
     scratch_ = scratch;
-    for (const char* sub : {"app", "other", "home", "x", "run"})
+    for (const char* sub : {"app", "other", "home", "x", "run", "tmp"})
       fs::create_directories(scratch_ + "/" + sub);
     chmod((scratch_ + "/run").c_str(), 0700);
+    runtime_ = scratch_ + "/run";
     ASSERT_TRUE(x_.Start(scratch_ + "/x")) << x_.error();
     for (const char* folder : {"app", "other"}) {
       std::error_code ec;
@@ -49,16 +55,20 @@ class ProgramInstances : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (ChildProcess* p : {&first_, &second_, &other_}) p->Stop();
+    for (ChildProcess* p : {&first_, &second_, &other_, &third_}) p->Stop();
     std::error_code ec;
     if (!scratch_.empty()) fs::remove_all(scratch_, ec);
   }
 
   EnvChanges Env() const {
     EnvChanges e = x_.ClientEnv();
-    e["HOME"] = scratch_ + "/home";
-    e["XDG_RUNTIME_DIR"] = scratch_ + "/run";  // the locks of this test alone
-    e["CUPS_SERVER"] = "127.0.0.1:" + std::to_string(fixture::FreePort());  // nobody there
+    e["HOME"] = home_.empty() ? scratch_ + "/home" : home_;
+    e["XDG_RUNTIME_DIR"] = runtime_;  // by default the locks of this test alone
+    e["XDG_CACHE_HOME"] = std::nullopt;
+    e["TMPDIR"] = scratch_ + "/tmp";
+    // Nobody there, unless a test runs a scheduler of its own.
+    e["CUPS_SERVER"] =
+        cups_server_.empty() ? "127.0.0.1:" + std::to_string(fixture::FreePort()) : cups_server_;
     e["QT_QPA_PLATFORM"] = "xcb";
     if (session_manager_.empty())
       e["SESSION_MANAGER"] = std::nullopt;
@@ -104,10 +114,36 @@ class ProgramInstances : public ::testing::Test {
   }
 
   XSession x_;
-  ChildProcess first_, second_, other_;
+  ChildProcess first_, second_, other_, third_;
   std::string scratch_;
-  std::string session_manager_;  // SESSION_MANAGER for the program; "" for none
+  std::string session_manager_;         // SESSION_MANAGER for the program; "" for none
+  std::string cups_server_;             // CUPS_SERVER for the program; "" for a port nobody holds
+  std::optional<std::string> runtime_;  // XDG_RUNTIME_DIR; nothing: unset
+  std::string home_;                    // HOME; "": scratch_/home
 };
+
+// The lock files in `folder`.
+std::vector<std::string> LockFiles(const std::string& folder) {
+  std::vector<std::string> locks;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.path().extension() == ".lock") locks.push_back(entry.path());
+  }
+  return locks;
+}
+
+std::string FirstLine(const std::string& path) {
+  const std::string text = ReadFile(path);
+  return text.substr(0, text.find('\n'));
+}
+
+// The lock file in `folder` that names `pid` as its holder; "" when none.
+std::string LockOf(const std::string& folder, pid_t pid) {
+  for (const std::string& lock : LockFiles(folder)) {
+    if (FirstLine(lock) == std::to_string(pid)) return lock;
+  }
+  return {};
+}
 
 // A second start on the same settings file (here reached through a link)
 // brings the running window back from the task bar and ends at once with 0; another file gets its
@@ -144,22 +180,153 @@ TEST_F(ProgramInstances, ASecondStartOnTheSameFileBringsTheRunningWindowToTheFro
   EXPECT_TRUE(first_.Running());
 }
 
-// A window that was killed leaves its lock behind; the next start takes it
-// over and opens its own window.
-TEST_F(ProgramInstances, TheLockOfAKilledWindowDoesNotKeepTheNextStartOut) {
-  ASSERT_NE(Start(first_, "app", "killed.log"), 0u);
-  ASSERT_EQ(kill(first_.pid(), SIGKILL), 0);
-  ASSERT_TRUE(first_.WaitExit(10s).has_value());
-  EXPECT_NE(Start(second_, "app", "after-kill.log"), 0u);
-  // The new window holds the lock (its first line is the holder's process id),
-  // rather than having given up on reaching the dead one.
-  std::vector<std::string> locks;
-  for (const auto& entry : fs::directory_iterator(scratch_ + "/run")) {
-    if (entry.path().extension() == ".lock") locks.push_back(entry.path());
+// A lock file that no running window holds does not keep the next start out,
+// whoever made it: a window that was killed, or one whose process id now
+// belongs to another program (here this test's). The next start opens its own
+// window and holds the lock, so that a start after it is handed to it.
+TEST_F(ProgramInstances, ALockNoWindowHoldsDoesNotKeepTheNextStartOut) {
+  for (const bool foreign_pid : {false, true}) {
+    SCOPED_TRACE(foreign_pid ? "a lock naming a living process" : "the lock of a killed window");
+    ASSERT_NE(Start(first_, "app", "killed.log"), 0u);
+    const std::string lock = LockOf(scratch_ + "/run", first_.pid());
+    ASSERT_NE(lock, "");
+    ASSERT_EQ(kill(first_.pid(), SIGKILL), 0);
+    ASSERT_TRUE(first_.WaitExit(10s).has_value());
+    if (foreign_pid) {  // a window on another file, of the same program
+      ASSERT_NE(Start(other_, "other", "other.log"), 0u);
+      char host[256] = {};
+      gethostname(host, sizeof host - 1);
+      // The holder's process id, program and host, as a lock naming a process would.
+      std::ofstream(lock, std::ios::trunc) << other_.pid() << "\nvarnel\n" << host << "\n";
+    }
+
+    ASSERT_NE(Start(second_, "app", "after-kill.log"), 0u);
+    EXPECT_EQ(FirstLine(lock), std::to_string(second_.pid()));
+    ASSERT_TRUE(third_.Start({Program("app")}, Env(), scratch_ + "/third.log", scratch_ + "/app"));
+    const std::optional<int> status = third_.WaitExit(15s);
+    ASSERT_TRUE(status.has_value()) << "a third start was not handed to the new window";
+    EXPECT_EQ(DescribeStatus(*status), "exit code 0") << ReadFile(scratch_ + "/third.log");
+    second_.Stop();
+    other_.Stop();
   }
-  ASSERT_EQ(locks.size(), 1u);
-  EXPECT_EQ(ReadFile(locks[0]).substr(0, ReadFile(locks[0]).find('\n')),
-            std::to_string(second_.pid()));
+}
+
+// A holder of the lock that does not answer on its socket (a window stopped
+// with SIGSTOP; a process that took the lock and never listens) keeps the
+// next start waiting one second at most: it opens its own window and answers
+// later starts in the hung one's place.
+TEST_F(ProgramInstances, AHolderThatDoesNotAnswerIsPassedOverWithinASecond) {
+  for (const bool stopped_window : {true, false}) {
+    SCOPED_TRACE(stopped_window ? "a stopped window" : "a lock holder that never listens");
+    ASSERT_NE(Start(first_, "app", "holder.log"), 0u);
+    int held = -1;
+    if (stopped_window) {
+      ASSERT_EQ(kill(first_.pid(), SIGSTOP), 0);
+    } else {
+      const std::string lock = LockOf(scratch_ + "/run", first_.pid());
+      ASSERT_NE(lock, "");
+      first_.Stop();
+      held = open(lock.c_str(), O_RDWR | O_CLOEXEC);
+      ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    }
+    const auto start = Clock::now();
+    const unsigned long window = Start(second_, "app", "passed-over.log");
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_NE(window, 0u) << "the start was handed to a holder that does not answer";
+    // One second of waiting and the program's own start, on a loaded machine.
+    EXPECT_LT(seconds, 8.0);
+    RecordProperty(stopped_window ? "stopped_window_s" : "silent_holder_s",
+                   std::to_string(seconds));
+    ASSERT_TRUE(other_.Start({Program("app")}, Env(), scratch_ + "/third.log", scratch_ + "/app"));
+    const std::optional<int> status = other_.WaitExit(15s);
+    ASSERT_TRUE(status.has_value()) << "a third start was not handed to the new window";
+    EXPECT_EQ(DescribeStatus(*status), "exit code 0") << ReadFile(scratch_ + "/third.log");
+    if (stopped_window) kill(first_.pid(), SIGCONT);
+    if (held >= 0) close(held);
+    first_.Stop();
+    second_.Stop();
+  }
+}
+
+// Without a usable runtime folder (unset, while another user made the folder
+// a fixed rule under the temporary folder would pick; open to others; owned by
+// another user) the guard still keeps one window per file, in a folder 0700 of
+// the user's own under the cache folder. One home is long enough that the
+// socket's path does not fit an AF_UNIX address.
+TEST_F(ProgramInstances, WithoutAPrivateRuntimeFolderTheGuardUsesTheUsersOwnFolder) {
+  const bool root = geteuid() == 0;
+  const passwd* me = getpwuid(geteuid());
+  ASSERT_NE(me, nullptr);
+  struct Case {
+    const char* name;
+    bool needs_root;
+    std::function<std::optional<std::string>()> plant;  // XDG_RUNTIME_DIR
+    std::string home;
+  };
+  const std::string planted = scratch_ + "/tmp/runtime-" + me->pw_name;
+  const std::string open_run = scratch_ + "/open-run", foreign_run = scratch_ + "/foreign-run";
+  const std::string long_home = scratch_ + "/" + std::string(60, 'h') + "/" + std::string(60, 'o');
+  const Case cases[] = {
+      {"unset, another user's folder at the temporary folder's fixed name", true,
+       [&]() -> std::optional<std::string> {
+         fs::create_directories(planted);
+         chmod(planted.c_str(), 0700);
+         EXPECT_EQ(chown(planted.c_str(), 65534, 65534), 0);
+         return std::nullopt;
+       },
+       scratch_ + "/home-unset"},
+      {"a runtime folder open to others, a long home", false,
+       [&]() -> std::optional<std::string> {
+         fs::create_directories(open_run);
+         chmod(open_run.c_str(), 0755);
+         return open_run;
+       },
+       long_home},
+      {"a runtime folder of another user", true,
+       [&]() -> std::optional<std::string> {
+         fs::create_directories(foreign_run);
+         chmod(foreign_run.c_str(), 0700);
+         EXPECT_EQ(chown(foreign_run.c_str(), 65534, 65534), 0);
+         return foreign_run;
+       },
+       scratch_ + "/home-foreign"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needs_root && !root) {
+      std::printf("skipped (needs root): %s\n", c.name);
+      continue;
+    }
+    runtime_ = c.plant();
+    home_ = c.home;
+    fs::create_directories(home_);
+    const unsigned long main = Start(first_, "app", "first.log");
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(
+        second_.Start({Program("app")}, Env(), scratch_ + "/second.log", scratch_ + "/app"));
+    const std::optional<int> status = second_.WaitExit(15s);
+    ASSERT_TRUE(status.has_value()) << "the second start opened a window of its own";
+    EXPECT_EQ(DescribeStatus(*status), "exit code 0") << ReadFile(scratch_ + "/second.log");
+    EXPECT_EQ(x_.Windows(first_.pid(), kMainTitle).size(), 1u);
+
+    const std::string folder = home_ + "/.cache/varnel";
+    struct stat st {};
+    ASSERT_EQ(lstat(folder.c_str(), &st), 0) << folder;
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, geteuid());
+    ASSERT_EQ(LockFiles(folder).size(), 1u);
+    EXPECT_EQ(FirstLine(LockFiles(folder)[0]), std::to_string(first_.pid()));
+    for (const std::string& unusable : {planted, open_run, foreign_run}) {
+      std::error_code ec;
+      if (fs::exists(unusable, ec)) {
+        EXPECT_TRUE(fs::is_empty(unusable)) << unusable;
+      }
+    }
+    first_.Stop();
+    runtime_ = scratch_ + "/run";
+    home_.clear();
+  }
 }
 
 struct Ending {
@@ -252,7 +419,7 @@ TEST_F(ProgramInstances, SignalsAndLogoutCancelTheOpenDialogThenSaveAsExit) {
       ASSERT_TRUE(x_.Keys({"Return"}));
       ASSERT_TRUE(x_.WaitForWindowGone(question, first_.pid(), 10s));
     }
-    std::this_thread::sleep_for(300ms);  // the last click handled
+    ASSERT_TRUE(x_.WaitUntilHandled(main));  // the last click handled
     if (e.signal)
       ASSERT_EQ(kill(first_.pid(), e.signal), 0);
     else
@@ -271,6 +438,59 @@ TEST_F(ProgramInstances, SignalsAndLogoutCancelTheOpenDialogThenSaveAsExit) {
     const std::string section = ini.substr(tab1, ini.find("\r\n[", tab1) - tab1);
     EXPECT_NE(section.find("\r\nOUTLINE=0"), std::string::npos) << section;
     EXPECT_NE(section.find("\r\nLIST=1\r\n"), std::string::npos) << section;
+  }
+}
+
+struct EndingDuringSend {
+  int signal;  // 0: the session manager's logout instead
+  bool release;
+};
+
+// An ending that comes while Set or Release waits for a printer that never
+// answers is kept: once the send is over its outcome box is closed as Escape
+// closes it and the window ends as Exit ends it (the choice made before the
+// send saved, status 0). SIGINT ends the window the same way.
+TEST_F(ProgramInstances, AnEndingDuringASendIsCarriedOutOnceTheSendIsOver) {
+  fixture::PrivateCups cups;
+  ASSERT_TRUE(cups.Start()) << cups.error();
+  ASSERT_TRUE(cups.AddQueue("mute", false)) << cups.error();  // its device's port is closed
+  ASSERT_TRUE(cups.SetDefault("mute")) << cups.error();
+  cups_server_ = cups.server();
+  for (const EndingDuringSend e : {EndingDuringSend{SIGTERM, false}, EndingDuringSend{SIGHUP, true},
+                                   EndingDuringSend{SIGINT, false}, EndingDuringSend{0, true}}) {
+    SCOPED_TRACE(std::string(e.signal ? strsignal(e.signal) : "logout") + " during " +
+                 (e.release ? "Release" : "Set"));
+    SessionManager session;
+    if (e.signal == 0) {
+      ASSERT_TRUE(session.Start(scratch_)) << "no session manager";
+      session_manager_ = session.address();
+    }
+    std::ofstream(Settings("app"), std::ios::binary) << "[WM1]\r\nMSG=A\r\n";
+    const unsigned long main = Start(first_, "app", "send-ending.log");
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(x_.Click(main, LayoutPagePoint(kUseWatermark1)));
+    ASSERT_TRUE(x_.Click(main, MainPoint(e.release ? res::wizard::kRelease : res::wizard::kSet)));
+    bool queued = false;
+    for (const auto until = Clock::now() + 10s; !queued && Clock::now() < until;) {
+      queued = cups.UnfinishedJobs("mute") > 0;
+      if (!queued) std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(queued) << "no job reached the queue\n" << ReadFile(first_.log_file());
+    if (e.signal) {
+      ASSERT_EQ(kill(first_.pid(), e.signal), 0);
+      ASSERT_EQ(kill(first_.pid(), e.signal), 0);  // a second one changes nothing
+    } else {
+      ASSERT_TRUE(session.Logout());
+    }
+    // The send lasts its whole budget (10 s), then the outcome box comes.
+    const std::optional<int> status = first_.WaitExit(40s);
+    session_manager_.clear();
+    ASSERT_TRUE(status.has_value()) << "the program still runs after the send\n" << session.Log();
+    EXPECT_EQ(DescribeStatus(*status), "exit code 0");
+    const std::string ini = ReadFile(Settings("app"));
+    EXPECT_NE(ini.find("WM1CHK=1\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("[PRINTER]"), std::string::npos) << "the printer sent to is kept\n" << ini;
+    ASSERT_TRUE(cups.Run({"cancel", "-a", "mute"})) << cups.error();
   }
 }
 

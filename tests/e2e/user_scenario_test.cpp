@@ -380,7 +380,7 @@ TEST_F(EndToEnd, ChoicesReachThePrinterAndSurviveARestart) {
   Step("look at tab Watermark1 after the restart");
   DO(Click(main_, TabPoint(1), "tab Watermark1"));
   // The screenshot is for the record; the tab is drawn once the click is handled.
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(x_.WaitUntilHandled(main_)) << At();
   x_.Screenshot(main_, artifacts_ + "/restarted-watermark1.png");
 
   Step("close again with Alt+F4");
@@ -465,7 +465,7 @@ TEST_F(EndToEnd, ShadeChosenInTheFontDialogReachesThePrinter) {
     if (!list) std::this_thread::sleep_for(20ms);
   }
   ASSERT_NE(list, 0u) << At() << "no list window opened";
-  std::this_thread::sleep_for(300ms);  // drawn once shown
+  ASSERT_TRUE(x_.WaitUntilHandled(main_)) << At();  // the list drawn once shown
   const std::string shot = artifacts_ + "/shade-list.png";
   ASSERT_TRUE(x_.Screenshot(list, shot)) << At();
   const QImage image(QString::fromStdString(shot));

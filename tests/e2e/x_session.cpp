@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "x_keymap.h"
+#include "x_ping.h"
 
 #ifndef VARNEL_E2E_WINDOW_GRAB
 #error "VARNEL_E2E_WINDOW_GRAB must name the window grab helper"
@@ -373,6 +374,13 @@ bool XSession::Keys(const std::vector<std::string>& keys) const {
 
 bool XSession::TypeAscii(const std::string& text) const {
   return Xdo({"type", "--delay", "40", text}) == 0;
+}
+
+bool XSession::WaitUntilHandled(unsigned long window, milliseconds timeout) const {
+  std::string error;
+  if (PingUntilAnswered(display_, window, 3, timeout, &error)) return true;
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return false;
 }
 
 bool XSession::Screenshot(unsigned long window, const std::string& png) const {

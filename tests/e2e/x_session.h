@@ -104,6 +104,9 @@ class XSession {
   bool Keys(const std::vector<std::string>& keys) const;
   // ASCII text through the keys of the server's keyboard map.
   bool TypeAscii(const std::string& text) const;
+  // Waits until the program of top-level `window` has handled what was sent to
+  // it so far (input, and what that set off, painting included).
+  bool WaitUntilHandled(unsigned long window, milliseconds timeout = std::chrono::seconds(20)) const;
   // Saves the window's picture as PNG with the grab helper; false when it failed.
   bool Screenshot(unsigned long window, const std::string& png) const;
 

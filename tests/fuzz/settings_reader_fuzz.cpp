@@ -1,6 +1,7 @@
 // libFuzzer target: whatever bytes a settings file holds, the store and the
 // readers of LAYOUT, the library and the TAB sections must neither crash nor
-// read out of bounds, and a write must keep every line it does not own.
+// read out of bounds, a write must keep every line it does not own, and the
+// remembered printer must read back as written.
 #include <unistd.h>
 
 #include <cstddef>
@@ -61,6 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (after.size() < 9) std::abort();
     if (settings::GetProfileString("FUZZ", "KEY", path) != "value") std::abort();
   }
+  // The remembered printer, with characters code page 949 holds and lacks,
+  // reads back as written in whatever encoding the file has.
+  const std::string printer = "\xED\x95\x9C\xEA\xB8\x80-Caf\xC3\xA9";
+  settings::WriteRememberedPrinter(path, printer);
+  if (settings::ReadRememberedPrinter(path) != printer) std::abort();
   std::remove(path.c_str());
   return 0;
 }

@@ -46,7 +46,7 @@ const QString kSetDone = QString::fromUtf8("프린터 설정이 변경되었습�
 #define FAILED_BECAUSE(reason) "프린터(beta)에 설정을 보내지 못했습니다.\n" reason
 constexpr const char kKeptWhilePaused[] =
     "설정이 프린터(beta)의 대기열에 남아 있습니다. 프린터가 준비되면 전달됩니다.\n"
-    "대기열 상태: Paused";
+    "대기열 상태: 일시 중지됨";
 
 // The program's own CUPS spooler with a hook after each job it sent.
 class HookedSpooler : public varnel::CupsSpooler {
@@ -193,7 +193,7 @@ const Case kCases[] = {
      [](CupsFaultTest& t) { t.RestartScheduler(); }},
     // A scheduler that takes connections and never answers: Set ends by the
     // send bound instead of hanging.
-    {"SchedulerFrozen", FAILED_BECAUSE("제한 시간 안에 인쇄 스풀러가 모든 작업을 받지 못했습니다."),
+    {"SchedulerFrozen", FAILED_BECAUSE("인쇄 스풀러가 제한 시간 안에 작업을 모두 받지 못했습니다."),
      [](CupsFaultTest& t) {
        t.StopScheduler();
        t.RestartScheduler();
@@ -214,7 +214,7 @@ const Case kCases[] = {
      [](CupsFaultTest& t) {
        ASSERT_EQ(t.Admin({"cupsaccept", "beta"}), 0);
      }},
-    {"PrinterRemovedAfterStart", FAILED_BECAUSE("프린터가 존재하지 않습니다."),
+    {"PrinterRemovedAfterStart", FAILED_BECAUSE("프린터를 찾을 수 없습니다."),
      [](CupsFaultTest& t) {
        ASSERT_EQ(t.Admin({"lpadmin", "-x", "beta"}), 0);
      },

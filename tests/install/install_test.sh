@@ -28,18 +28,55 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 
+# check_names DESKTOP METAINFO: menus and software centres call the program as
+# its window does: the Korean name is the window title without its version,
+# the English one keeps the maker's name that opens the title; the metainfo
+# says the same as the desktop entry.
+check_names() {
+  local desktop=$1 meta=$2 title korean_name maker
+  title=$(sed -n 's/.*kWindowTitle\[\] = "\(.*\)";.*/\1/p' "$source_dir/varnel/res/strings.h")
+  korean_name=${title% [0-9]*}
+  maker=${title%% [^A-Za-z ]*}
+  local name ko meta_name meta_ko
+  name=$(sed -n 's/^Name=//p' "$desktop")
+  ko=$(sed -n 's/^Name\[ko\]=//p' "$desktop")
+  meta_name=$(sed -n 's|^ *<name>\(.*\)</name>|\1|p' "$meta")
+  meta_ko=$(sed -n 's|^ *<name xml:lang="ko">\(.*\)</name>|\1|p' "$meta")
+  if [ -n "$title" ] && [ "$korean_name" != "$title" ] && [ "$ko" = "$korean_name" ]; then
+    ok "desktop Name[ko] is the window title without its version: $ko"
+  else
+    fail "desktop Name[ko] '$ko' is not the window title '$title' without its version"
+  fi
+  if [ -n "$maker" ] && [[ "$name" == "$maker "* ]] && [[ "$name" != *[0-9]* ]]; then
+    ok "desktop Name opens with the title's '$maker': $name"
+  else
+    fail "desktop Name '$name' does not open with the title's '$maker' or carries a version"
+  fi
+  [ "$meta_name" = "$name" ] && ok "metainfo name" || fail "metainfo name '$meta_name' is not '$name'"
+  [ "$meta_ko" = "$ko" ] && ok "metainfo Korean name" || fail "metainfo Korean name '$meta_ko' is not '$ko'"
+}
+
 # check_files ROOT: the installed layout under ROOT (a prefix such as /usr).
 check_files() {
   local root=$1
   for p in varnel quorbit; do
     if [ -x "$root/bin/$p" ] && [ -f "$root/bin/$p" ]; then ok "bin/$p"; else fail "bin/$p missing"; fi
   done
-  [ -f "$root/share/man/man1/varnel.1.gz" ] && ok "manual page" || fail "share/man/man1/varnel.1.gz missing"
+  # The one-window guard needs a socket and a lock, not Qt's network library.
+  if ldd "$root/bin/varnel" 2>/dev/null | grep -q 'libQt6Network'; then
+    fail "bin/varnel links Qt Network"
+  else
+    ok "bin/varnel without Qt Network"
+  fi
+  for p in varnel quorbit; do
+    [ -f "$root/share/man/man1/$p.1.gz" ] && ok "manual page $p.1" || fail "share/man/man1/$p.1.gz missing"
+  done
   local desktop=$root/share/applications/varnel.desktop
   if [ -f "$desktop" ]; then
     for key in 'Name' 'Name\[ko\]' 'Comment' 'Comment\[ko\]'; do
       grep -q "^$key=." "$desktop" && ok "desktop $key" || fail "desktop entry has no $key"
     done
+    check_names "$desktop" "$root/share/metainfo/io.github.dorrinhalvey.varnel.metainfo.xml"
     grep -qx 'Exec=varnel' "$desktop" || fail "desktop Exec is not varnel"
     grep -qx 'Icon=varnel' "$desktop" || fail "desktop Icon is not varnel"
     if command -v desktop-file-validate >/dev/null; then
@@ -323,7 +360,7 @@ package() {
     local tags unexplained
     tags=$(lintian --pedantic "$deb" 2>/dev/null || true)
     echo "$tags"
-    unexplained=$(printf '%s\n' "$tags" | grep -E '^[EW]: ' | grep -v -F 'W: varnel: no-manual-page [usr/bin/quorbit]' || true)
+    unexplained=$(printf '%s\n' "$tags" | grep -E '^[EW]: ' || true)
     [ -z "$unexplained" ] && ok "lintian" || fail "lintian: $unexplained"
   else
     fail "lintian is not installed (deps/debian-test-packages.txt)"
@@ -358,9 +395,15 @@ package() {
   start_display || return
   mkdir -p "$scratch/users"
   chmod 0755 "$scratch/users"
-  run_installed user 65534 "$scratch/users/user" "$scratch/users/user/cfg/varnel/varini" \
+  # Where the settings land: the places the installed manual page names in FILES.
+  local page=$root/usr/share/man/man1/varnel.1.gz xdg_place home_place
+  xdg_place=$(zcat "$page" | sed -n 's|^\.I \\%\$XDG_CONFIG_HOME/||p')
+  home_place=$(zcat "$page" | sed -n 's|^\.I \\%~/||p')
+  [ -n "$xdg_place" ] && [ -n "$home_place" ] ||
+    { fail "varnel.1 FILES names no per-user place ('$xdg_place', '$home_place')"; return; }
+  run_installed user 65534 "$scratch/users/user" "$scratch/users/user/cfg/$xdg_place" \
     XDG_CONFIG_HOME="$scratch/users/user/cfg"
-  run_installed root 0 "$scratch/users/root" "$scratch/users/root/.config/varnel/varini"
+  run_installed root 0 "$scratch/users/root" "$scratch/users/root/$home_place"
 
   # Nothing but the package's own files under the root.
   local owned unowned

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -221,6 +223,20 @@ class TextOpPaintTest : public ::testing::Test {
     return box;
   }
 };
+
+// The drawn-text comparisons hold on every machine only if the tests see the
+// project's fonts and no others (tests/support/fonts.conf.in): a machine with
+// more fonts would otherwise pick another face for a name none of them has.
+TEST(TestFonts, OnlyTheProjectsFontsAreSeen) {
+  const QStringList families = QFontDatabase::families();
+  ASSERT_FALSE(families.isEmpty());
+  const QStringList generic = {"Sans Serif", "Serif", "Monospace"};  // Qt's own names
+  for (const QString& family : families)
+    EXPECT_TRUE(family.startsWith("Nanum") || family.startsWith("Un") ||
+                family.startsWith("Liberation") || generic.contains(family))
+        << family.toStdString();
+  EXPECT_EQ(QFontInfo(QFont(QString::fromUtf8("없는글꼴"))).family(), "NanumGothic");
+}
 
 // Watermark text is code page 949: Hangul bytes must come out as the Hangul
 // syllables they stand for, not as other characters.

@@ -13,6 +13,7 @@
 #include "command_stream.h"
 #include "printer_list.h"
 #include "private_cups.h"
+#include "state_reasons.h"
 #include "sample_watermark.h"
 #include "send_documents.h"
 
@@ -172,8 +173,8 @@ TEST_F(CupsQueues, CompletedWhenTheSchedulerHasFinishedEveryJob) {
 }
 
 // A device that refuses connections: the scheduler takes the jobs and keeps
-// trying; at the deadline they wait in the queue with its state message, and
-// they print once the device listens.
+// trying; at the deadline they wait in the queue, and they print once the
+// device listens.
 TEST_F(CupsQueues, ADeviceThatRefusesConnectionsLeavesTheJobsWaitingUntilItListens) {
   ASSERT_TRUE(cups_.AddQueue("offline", false)) << cups_.error();
   const auto start = Clock::now();
@@ -181,8 +182,7 @@ TEST_F(CupsQueues, ADeviceThatRefusesConnectionsLeavesTheJobsWaitingUntilItListe
   EXPECT_GE(SecondsSince(start), 1.9);
   EXPECT_LT(SecondsSince(start), 3.0);
   EXPECT_TRUE(d.waiting());
-  EXPECT_NE(d.queue_state, "") << "no state of the queue";
-  RecordProperty("queue_state", d.queue_state);
+  RecordProperty("queue_reasons", StateReasonsText(d.queue_reasons, Wording::kEnglish));
   EXPECT_EQ(cups_.UnfinishedJobs(), 3);
   ASSERT_TRUE(cups_.StartDevice("offline")) << cups_.error();
   EXPECT_EQ(cups_.WaitForJobs("offline", 3, 60s), SetDocuments(WorkedExample()));
@@ -193,7 +193,7 @@ TEST_F(CupsQueues, ADeviceThatRefusesConnectionsLeavesTheJobsWaitingUntilItListe
 TEST_F(CupsQueues, AStoppedQueueKeepsTheJobsAndSaysSoAtOnce) {
   ASSERT_TRUE(cups_.Run({"cupsdisable", "alpha"})) << cups_.error();
   const auto start = Clock::now();
-  EXPECT_EQ(SendDocuments(spooler_, "alpha", ReleaseDocuments()), Delivery::Waiting("Paused"));
+  EXPECT_EQ(SendDocuments(spooler_, "alpha", ReleaseDocuments()), Delivery::Waiting({"paused"}));
   EXPECT_LT(SecondsSince(start), 2.0);
   EXPECT_EQ(cups_.UnfinishedJobs(), 1);
   ASSERT_TRUE(cups_.Run({"cupsenable", "alpha"})) << cups_.error();
@@ -213,6 +213,17 @@ TEST_F(CupsQueues, AJobCancelledWhileWaitingFails) {
   ASSERT_TRUE(cancelled) << cups_.error();
   EXPECT_EQ(d, Delivery::Failed(FailureReason::kJobStopped));
   EXPECT_LT(SecondsSince(start), 5.0);
+}
+
+// A queue whose printer fails and whose policy aborts the job: the send fails
+// as soon as the job is aborted, long before its deadline.
+TEST_F(CupsQueues, AnAbortedJobFailsAtOnce) {
+  ASSERT_TRUE(cups_.AddAbortingQueue("broken")) << cups_.error();
+  const auto start = Clock::now();
+  const Delivery d = SendDocuments(spooler_, "broken", ReleaseDocuments(), 20s);
+  EXPECT_EQ(d, Delivery::Failed(FailureReason::kJobStopped));
+  EXPECT_LT(SecondsSince(start), 10.0);
+  EXPECT_EQ(cups_.UnfinishedJobs("broken"), 0);
 }
 
 // The scheduler gone once it took every job: the jobs are in its queue, so

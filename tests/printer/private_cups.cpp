@@ -46,6 +46,10 @@ pid_t Spawn(const std::vector<std::string>& argv, int out_fd, int err_fd) {
     dup2(null_fd, 0);
     dup2(out_fd >= 0 ? out_fd : null_fd, 1);
     dup2(err_fd >= 0 ? err_fd : null_fd, 2);
+    // lpadmin and cupsd live in /usr/sbin, which an ordinary user's PATH
+    // lacks on Debian.
+    const char* path = getenv("PATH");
+    setenv("PATH", (std::string(path ? path : "/usr/bin:/bin") + ":/usr/sbin:/sbin").c_str(), 1);
     execvp(args[0], args.data());
     _exit(127);
   }
@@ -307,6 +311,16 @@ bool PrivateCups::AddQueue(const std::string& name, bool listening) {
   }
   ports_[name] = std::stoi(port);
   return Run({"lpadmin", "-p", name, "-E", "-v", "socket://127.0.0.1:" + port});
+}
+
+bool PrivateCups::AddAbortingQueue(const std::string& name) {
+  fs::create_directories(dir_ + "/jobs/" + name);
+  const std::string port = std::to_string(FreePort());
+  ports_[name] = std::stoi(port);
+  // The error handler backend with one attempt and no pause, on a scheme
+  // that has no backend: it fails the job (exit status 1) at once.
+  return Run({"lpadmin", "-p", name, "-E", "-v", "beh:/0/1/0/nosuch://127.0.0.1:" + port, "-o",
+              "printer-error-policy=abort-job"});
 }
 
 bool PrivateCups::StartDevice(const std::string& name) {

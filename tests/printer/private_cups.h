@@ -38,6 +38,9 @@ class PrivateCups {
   // `listening` false the device's port has nobody behind it (connections are
   // refused) until StartDevice.
   bool AddQueue(const std::string& name, bool listening = true);
+  // A raw queue whose device fails at once (its backend cannot run the
+  // device's program) and whose error policy aborts the job.
+  bool AddAbortingQueue(const std::string& name);
   // Starts the socket printer of a queue added without one, on its port.
   bool StartDevice(const std::string& name);
   bool SetDefault(const std::string& name);

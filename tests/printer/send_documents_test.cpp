@@ -69,7 +69,7 @@ TEST(SendDocuments, NoPrinterSendsNothing) {
 // Once every job was taken, what the spooler reports about their delivery is
 // the outcome; the wait gets the jobs just taken and the same deadline.
 TEST(SendDocuments, TheOutcomeOfTakenJobsIsWhatTheSpoolerReportsOfThem) {
-  const Delivery reports[] = {Delivery::Completed(), Delivery::Waiting("Paused"),
+  const Delivery reports[] = {Delivery::Completed(), Delivery::Waiting({"paused"}),
                               Delivery::Failed(FailureReason::kJobStopped)};
   for (const Delivery& report : reports) {
     MemorySpooler spooler = TwoPrinters();

@@ -228,7 +228,9 @@ TEST(IniDocument, LineEndsAsTheyStandAndNewLinesLikeTheFirst) {
     IniDocument doc;
     doc.Parse(c.file);
     EXPECT_EQ(Raw(doc, "LAYOUT", "PAGECOUNT"), "3");
-    if (c.file.find("MSG") != std::string::npos) EXPECT_EQ(Raw(doc, "WM1", "MSG"), "Draft");
+    if (c.file.find("MSG") != std::string::npos) {
+      EXPECT_EQ(Raw(doc, "WM1", "MSG"), "Draft");
+    }
     EXPECT_EQ(doc.Serialize(), c.file);
     EXPECT_TRUE(doc.Set("LAYOUT", "PAGECOUNT", "5"));
     EXPECT_TRUE(doc.Set("WM1", "ANGLE", "-45"));

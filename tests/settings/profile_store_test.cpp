@@ -278,7 +278,7 @@ TEST_F(ProfileStoreTest, HandEditedFileRoundTripKeepsEveryUnrelatedLine) {
       "Foo=Bar\n"
       "\n"
       "[WM1]\r\n"
-      "MSG=\xB4\xEB\xBF\xDC\xBA\xF1\r\n"  // 대외비
+      "MSG=\xEB\x8C\x80\xEC\x99\xB8\xEB\xB9\x84\r\n"  // 대외비 in UTF-8, as the mark says
       "ANGLE=-45\r\n"
       "ANGLE=12\r\n"
       "\t\r\n"
@@ -321,17 +321,24 @@ TEST_F(ProfileStoreTest, HandEditedFileRoundTripKeepsEveryUnrelatedLine) {
   EXPECT_EQ(GetProfileString("wm1", "MSG", ini), "\xB4\xEB\xBF\xDC\xBA\xF1");
 }
 
-// UTF-16LE code units of `text`, as a file holds them.
-std::string Utf16(std::u16string_view text) {
+// UTF-16 code units of `text`, as a file holds them: little-endian, or
+// big-endian.
+std::string Utf16(std::u16string_view text, bool big_endian = false) {
   std::string bytes;
   for (char16_t u : text) {
-    bytes += static_cast<char>(u & 0xFF);
-    bytes += static_cast<char>(u >> 8);
+    const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
+    bytes += big_endian ? hi : lo;
+    bytes += big_endian ? lo : hi;
   }
   return bytes;
 }
 
-const std::string kHangul = "\xB4\xEB\xBF\xDC\xBA\xF1";  // 대외비 in code page 949
+std::string Utf16Be(std::u16string_view text) {
+  return Utf16(text, true);
+}
+
+const std::string kHangul = "\xB4\xEB\xBF\xDC\xBA\xF1";               // 대외비 in code page 949
+const std::string kHangul8 = "\xEB\x8C\x80\xEC\x99\xB8\xEB\xB9\x84";  // 대외비 in UTF-8
 
 // The same settings in each encoding a user's file can have: what the program
 // reads, and the exact bytes after it changes one key and adds a section.
@@ -343,7 +350,7 @@ TEST_F(ProfileStoreTest, EachEncodingIsReadAndWrittenBackInItself) {
     std::string wm3;      // WM3 MSG as read
     std::string written;  // after PAGECOUNT=5 and WM2 MSG = kHangul
   };
-  const std::string bom16 = "\xFF\xFE";
+  const std::string bom8 = "\xEF\xBB\xBF", bom16 = "\xFF\xFE", bom16be = "\xFE\xFF";
   const Case cases[] = {
       {"code page 949",
        "[LAYOUT]\r\nPAGECOUNT=3\r\n[WM1]\r\nMSG=" + kHangul + "\r\n[WM3]\r\nMSG=x\r\n", kHangul,
@@ -355,11 +362,31 @@ TEST_F(ProfileStoreTest, EachEncodingIsReadAndWrittenBackInItself) {
        "Caf\xC3\xA9", "\xF0\x9F\x98\x80",
        "[LAYOUT]\nPAGECOUNT=5\n[WM1]\nMSG=Caf\xC3\xA9\n[WM3]\nMSG=\xF0\x9F\x98\x80\n\n[WM2]\nMSG=" +
            kHangul + "\n"},
-      // With a mark: skipped when reading, kept when writing.
-      {"UTF-8 with mark", "\xEF\xBB\xBF[LAYOUT]\r\nPAGECOUNT=3\r\n[WM1]\r\nMSG=Caf\xC3\xA9\r\n",
-       "Caf\xC3\xA9", "",
-       "\xEF\xBB\xBF[LAYOUT]\r\nPAGECOUNT=5\r\n[WM1]\r\nMSG=Caf\xC3\xA9\r\n\r\n[WM2]\r\nMSG=" +
-           kHangul + "\r\n"},
+      // A mark makes it Unicode: given as code page 949, "?" for what that
+      // cannot hold (é, an emoji), written in UTF-8 with the mark, the lines
+      // nobody wrote with their own bytes.
+      {"UTF-8 with mark",
+       bom8 + "[LAYOUT]\r\nPAGECOUNT=3\r\n[WM1]\r\nMSG=" + kHangul8 +
+           "\r\n[WM3]\r\nMSG=Caf\xC3\xA9\xF0\x9F\x98\x80\r\n",
+       kHangul, "Caf??",
+       bom8 + "[LAYOUT]\r\nPAGECOUNT=5\r\n[WM1]\r\nMSG=" + kHangul8 +
+           "\r\n[WM3]\r\nMSG=Caf\xC3\xA9\xF0\x9F\x98\x80\r\n\r\n[WM2]\r\nMSG=" + kHangul8 + "\r\n"},
+      // Ill-formed UTF-8 after the mark: each maximal ill-formed piece is one
+      // U+FFFD, so one "?": code page 949 bytes, an overlong "/", a surrogate,
+      // a character cut short before another one and at the line end.
+      {"UTF-8 with mark, ill-formed",
+       bom8 + "[LAYOUT]\nPAGECOUNT=3\n[WM1]\nMSG=" + kHangul +
+           "\n[WM3]\nMSG=a\xC0\xAF"
+           "b\xED\xA0\x80"
+           "c\xE2\x82"
+           "d\xF0\x9F\x98",
+       "????", "a??b???c?d?",
+       bom8 + "[LAYOUT]\nPAGECOUNT=5\n[WM1]\nMSG=" + kHangul +
+           "\n[WM3]\nMSG=a\xC0\xAF"
+           "b\xED\xA0\x80"
+           "c\xE2\x82"
+           "d\xF0\x9F\x98\n\n[WM2]\nMSG=" +
+           kHangul8 + "\n"},
       // UTF-16LE: given as code page 949, "?" for what it cannot hold (one per
       // character, also for a surrogate pair or a lone surrogate); written in
       // UTF-16LE, the lines nobody wrote with their own code units.
@@ -376,6 +403,19 @@ TEST_F(ProfileStoreTest, EachEncodingIsReadAndWrittenBackInItself) {
       {"UTF-16LE, CR and LF, no last line end",
        bom16 + Utf16(u"[LAYOUT]\rPAGECOUNT=3\n[WM1]\rMSG=대외비"), kHangul, "",
        bom16 + Utf16(u"[LAYOUT]\rPAGECOUNT=5\n[WM1]\rMSG=대외비\r\r[WM2]\rMSG=대외비\r")},
+      // UTF-16BE likewise, in its own byte order.
+      {"UTF-16BE",
+       bom16be +
+           Utf16Be(
+               u"[LAYOUT]\r\nPAGECOUNT=3\r\n[WM1]\r\nMSG=대외비\r\n[WM3]\r\nMSG=Büro😀\xD800!\r\n"),
+       kHangul,
+       "B?ro?"
+       "?!",
+       bom16be + Utf16Be(u"[LAYOUT]\r\nPAGECOUNT=5\r\n[WM1]\r\nMSG=대외비\r\n[WM3]\r\nMSG=Büro😀"
+                         u"\xD800!\r\n\r\n[WM2]\r\nMSG=대외비\r\n")},
+      {"UTF-16BE, CR and LF, no last line end",
+       bom16be + Utf16Be(u"[LAYOUT]\rPAGECOUNT=3\n[WM1]\rMSG=대외비"), kHangul, "",
+       bom16be + Utf16Be(u"[LAYOUT]\rPAGECOUNT=5\n[WM1]\rMSG=대외비\r\r[WM2]\rMSG=대외비\r")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -399,16 +439,33 @@ TEST_F(ProfileStoreTest, EachEncodingIsReadAndWrittenBackInItself) {
   }
 }
 
-// A key of a UTF-16LE file that the program writes is converted from code
-// page 949; an invalid byte of what it writes becomes "?".
-TEST_F(ProfileStoreTest, AWrittenLineOfAUtf16FileIsConverted) {
-  WriteBytes(ini, "\xFF\xFE" + Utf16(u"[WM1]\r\nMSG=Büro\r\nANGLE=1\r\n"));
-  EXPECT_TRUE(WriteProfileString("WM1", "MSG", "B\xA9\xA1r\x81", ini));  // æ, then half a character
-  EXPECT_EQ(ReadBytes(ini), "\xFF\xFE" + Utf16(u"[WM1]\r\nMSG=Bær?\r\nANGLE=1\r\n"));
-  EXPECT_TRUE(WriteProfileString("WM1", "ANGLE", "-45", ini));
-  settings::DropProfileCache();
-  EXPECT_EQ(GetProfileString("WM1", "MSG", ini), "B\xA9\xA1r?");
-  EXPECT_EQ(GetProfileInt("WM1", "ANGLE", 0, ini), -45);
+// A key of a Unicode file that the program writes is converted from code page
+// 949 to the file's encoding; an invalid byte of what it writes becomes "?".
+TEST_F(ProfileStoreTest, AWrittenLineOfAUnicodeFileIsConverted) {
+  struct Case {
+    const char* name;
+    std::string before, after;
+  };
+  const Case cases[] = {
+      {"UTF-16LE", "\xFF\xFE" + Utf16(u"[WM1]\r\nMSG=Büro\r\nANGLE=1\r\n"),
+       "\xFF\xFE" + Utf16(u"[WM1]\r\nMSG=Bær?\r\nANGLE=1\r\n")},
+      {"UTF-16BE", "\xFE\xFF" + Utf16Be(u"[WM1]\r\nMSG=Büro\r\nANGLE=1\r\n"),
+       "\xFE\xFF" + Utf16Be(u"[WM1]\r\nMSG=Bær?\r\nANGLE=1\r\n")},
+      {"UTF-8", "\xEF\xBB\xBF[WM1]\r\nMSG=B\xC3\xBCro\r\nANGLE=1\r\n",
+       "\xEF\xBB\xBF[WM1]\r\nMSG=B\xC3\xA6r?\r\nANGLE=1\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings::DropProfileCache();
+    WriteBytes(ini, c.before);
+    // æ, then half a character
+    EXPECT_TRUE(WriteProfileString("WM1", "MSG", "B\xA9\xA1r\x81", ini));
+    EXPECT_EQ(ReadBytes(ini), c.after);
+    EXPECT_TRUE(WriteProfileString("WM1", "ANGLE", "-45", ini));
+    settings::DropProfileCache();
+    EXPECT_EQ(GetProfileString("WM1", "MSG", ini), "B\xA9\xA1r?");
+    EXPECT_EQ(GetProfileInt("WM1", "ANGLE", 0, ini), -45);
+  }
 }
 
 // The user-defined characters of code page 949 (rows C9 and FE, U+E000 to

@@ -87,7 +87,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return true;
     };
     const bool flag = eq == std::string::npos;
-    if (name == "--help" && flag) {
+    if ((name == "--help" || name == "-h") && flag) {
       c.action = Action::Help;
       return c;
     } else if (name == "--version" && flag) {
@@ -142,8 +142,8 @@ std::string UsageText() {
          "       varnel [--settings FILE] [SERVER OPTIONS] --release [--printer NAME]... "
          "[--dry-run]\n"
          "       varnel [SERVER OPTIONS] --list-printers\n"
-         "Server options: [--server HOST[:PORT]] [-U|--user NAME] [-E|--encrypt]\n"
-         "       varnel --help | --version\n";
+         "       varnel -h | --help | --version\n"
+         "Server options: [--server HOST[:PORT]] [-U|--user NAME] [-E|--encrypt]\n";
 }
 
 std::string HelpText() {
@@ -169,7 +169,7 @@ std::string HelpText() {
          "                        marked with ' *'\n"
          "  --dry-run             with --set or --release: print each printer's documents\n"
          "                        in a readable form and send nothing\n"
-         "  --help                print this help and exit\n"
+         "  -h, --help            print this help and exit\n"
          "  --version             print the version and exit\n"
          "\n"
          "Exit status: 0 when every printer got every document, 1 when a printer did\n"

@@ -9,7 +9,7 @@ namespace app {
 
 enum class Action {
   Window,        // no options of ours: the dialog
-  Help,          // --help
+  Help,          // -h, --help
   Version,       // --version
   Set,           // --set
   Release,       // --release

@@ -15,6 +15,8 @@
 #include "printer/cups_probe.h"
 #include "printer/cups_spooler.h"
 #include "printer/send_documents.h"
+#include "printer/state_reasons.h"
+#include "settings/file_io.h"
 #include "settings/settings_file.h"
 
 namespace app {
@@ -22,24 +24,34 @@ namespace {
 
 constexpr char kProgram[] = "varnel: ";
 
-// Empty when the file can be read; otherwise why not. A file that does not
-// exist is fine only when nobody named it: the window starts from the
-// defaults then, and so does Set.
+// Empty when the settings store will read the file; otherwise why not. It is
+// opened without blocking (a FIFO would wait for a writer for ever) and judged
+// by what was opened: a regular file within the store's size limit that can
+// be read. A file that does not exist is fine only when nobody named it: the
+// window starts from the defaults then, and so does Set.
 std::string CannotRead(const std::string& path, bool named) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     if (errno == ENOENT && !named) return {};
     return std::strerror(errno);
   }
   struct stat st {};
-  const bool dir = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+  std::string why;
   char byte;
-  const bool readable = dir || read(fd, &byte, 1) >= 0;
-  const int readError = errno;
+  if (fstat(fd, &st) != 0) {
+    why = std::strerror(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    why = std::strerror(EISDIR);
+  } else if (!S_ISREG(st.st_mode)) {
+    why = "not a regular file";
+  } else if (st.st_size > settings::detail::kMaxReadableBytes) {
+    why = "larger than " + std::to_string(settings::detail::kMaxReadableBytes >> 20) +
+          " MiB, more than a settings file may hold";
+  } else if (read(fd, &byte, 1) < 0) {
+    why = std::strerror(errno);
+  }
   close(fd);
-  if (dir) return std::strerror(EISDIR);
-  if (!readable) return std::strerror(readError);
-  return {};
+  return why;
 }
 
 void UseServer(const std::string& server) {
@@ -85,7 +97,9 @@ int DeliverAndReport(varnel::Spooler& spooler, const std::string& printer,
   if (delivery.waiting()) {
     // The jobs stay in the queue and go to the printer when it comes back.
     err << "the documents wait in the queue";
-    if (!delivery.queue_state.empty()) err << " (" << delivery.queue_state << ")";
+    const std::string state =
+        varnel::StateReasonsText(delivery.queue_reasons, varnel::Wording::kEnglish);
+    if (!state.empty()) err << " (" << state << ")";
   } else {
     err << "not delivered: " << varnel::ReasonName(delivery.reason);
   }
@@ -124,7 +138,8 @@ int RunCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err,
     return 0;
   }
 
-  const std::string path = c.hasSettings ? c.settings : settings::SettingsFilePath();
+  // Only read: no per-user folder is made for it.
+  const std::string path = c.hasSettings ? c.settings : settings::SettingsFilePathToRead();
   if (const std::string why = CannotRead(path, c.hasSettings); !why.empty()) {
     err << kProgram << "cannot read the settings file '" << path << "': " << why << "\n";
     return 2;

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "dialog/cp949.h"
+#include "printer/state_reasons.h"
 
 namespace app {
 namespace {
@@ -20,11 +21,11 @@ const char* ReasonLine(FailureReason reason) {
     case FailureReason::kNoScheduler:
       return "인쇄 스풀러가 실행되고 있지 않습니다.";
     case FailureReason::kNoSuchPrinter:
-      return "프린터가 존재하지 않습니다.";
+      return "프린터를 찾을 수 없습니다.";
     case FailureReason::kNotAccepting:
       return "프린터 대기열이 작업을 받지 않습니다.";
     case FailureReason::kDeadline:
-      return "제한 시간 안에 인쇄 스풀러가 모든 작업을 받지 못했습니다.";
+      return "인쇄 스풀러가 제한 시간 안에 작업을 모두 받지 못했습니다.";
     case FailureReason::kRefused:
       return "인쇄 스풀러가 작업을 거부했습니다.";
     case FailureReason::kJobStopped:
@@ -55,9 +56,9 @@ std::string DeliveryMessage(SendAction action, const Delivery& delivery,
   if (delivery.waiting()) {
     std::string text = Cp949("설정이 프린터(") + printer +
                        Cp949(")의 대기열에 남아 있습니다. 프린터가 준비되면 전달됩니다.");
-    if (!delivery.queue_state.empty()) {
-      text += "\n" + Cp949("대기열 상태: ") + dlg::ToCp949(QString::fromUtf8(delivery.queue_state));
-    }
+    const std::string state =
+        varnel::StateReasonsText(delivery.queue_reasons, varnel::Wording::kKorean);
+    if (!state.empty()) text += "\n" + Cp949("대기열 상태: ") + Cp949(state.c_str());
     return text;
   }
   if (delivery.reason == FailureReason::kNoPrinter) return Cp949("프린터를 선택하십시오.");

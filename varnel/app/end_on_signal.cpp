@@ -15,7 +15,8 @@
 namespace app {
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP};
+// SIGINT too: Ctrl+C in the terminal that started the window loses nothing.
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 // Escape is pressed this often at the same window before it is closed outright.
 constexpr int kEscapeTries = 3;
 
@@ -97,6 +98,9 @@ void EndOnSignal::Step() {
     return again(10);
   }
   m_main.close();  // the close box: the same ending as Exit
+  // Refused while Set or Release waits for its outcome: tried again until the
+  // send is over, when its outcome box is closed as above.
+  if (m_main.isVisible()) again(50);
 }
 
 }  // namespace app

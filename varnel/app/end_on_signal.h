@@ -1,8 +1,10 @@
 #pragma once
-// SIGTERM, SIGHUP and the session manager's ending at logout end the program
-// as a person would: an open font or library dialog (or message box) is
-// cancelled as Escape cancels it, then the main dialog ends as Exit ends it,
-// writing the settings file.
+// SIGTERM, SIGHUP, SIGINT and the session manager's ending at logout end the
+// program as a person would: an open font or library dialog (or message box)
+// is cancelled as Escape cancels it, then the main dialog ends as Exit ends
+// it, writing the settings file. One that comes while Set or Release waits
+// for the printer is carried out once the send is over (its outcome box is
+// closed the same way).
 #include <QObject>
 
 class QSocketNotifier;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "cups_access.h"
@@ -166,36 +167,34 @@ int JobState(http_t* http, const std::string& name, int job) {
 
 struct QueueState {
   bool stopped = false;
-  std::string text;  // printer-state-message, else the state reasons
+  std::vector<std::string> reasons;  // printer-state-reasons, "none" left out
 };
+
+// The keywords only: the scheduler's printer-state-message is English prose
+// that the user would get untranslated.
+std::vector<std::string> StateReasons(ipp_t* response) {
+  std::vector<std::string> reasons;
+  ipp_attribute_t* a = ippFindAttribute(response, "printer-state-reasons", IPP_TAG_ZERO);
+  for (int i = 0; a && i < ippGetCount(a); ++i) {
+    const char* reason = ippGetString(a, i, nullptr);
+    if (reason && *reason && std::string_view(reason) != "none") reasons.push_back(reason);
+  }
+  return reasons;
+}
 
 QueueState GetQueueState(http_t* http, const std::string& name) {
   ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                PrinterUri(name).c_str());
-  static const char* const kAttrs[] = {"printer-state", "printer-state-message",
-                                       "printer-state-reasons"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr,
+  static const char* const kAttrs[] = {"printer-state", "printer-state-reasons"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
                 kAttrs);
   ipp_t* response = cupsDoRequest(http, request, "/");
   QueueState q;
   if (response && Succeeded()) {
     if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
       q.stopped = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
-    if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT)) {
-      const char* text = ippGetString(a, 0, nullptr);
-      q.text = text ? text : "";
-    }
-    if (q.text.empty()) {
-      if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state-reasons", IPP_TAG_ZERO)) {
-        for (int i = 0; i < ippGetCount(a); ++i) {
-          const char* reason = ippGetString(a, i, nullptr);
-          if (!reason || std::string(reason) == "none") continue;
-          if (!q.text.empty()) q.text += ", ";
-          q.text += reason;
-        }
-      }
-    }
+    q.reasons = StateReasons(response);
   }
   ippDelete(response);
   return q;
@@ -392,7 +391,7 @@ Delivery CupsSpooler::AwaitJobs(const std::string& printer, const std::vector<in
     if (open.empty()) return Delivery::Completed();
     const QueueState queue = GetQueueState(http, printer);
     // A stopped queue holds its jobs until someone resumes it: no use waiting.
-    if (queue.stopped || Clock::now() + pause >= deadline) return Delivery::Waiting(queue.text);
+    if (queue.stopped || Clock::now() + pause >= deadline) return Delivery::Waiting(queue.reasons);
     std::this_thread::sleep_for(pause);
     if (Clock::now() >= steadyUntil) pause = std::min(pause + kJobPollStep, kLastJobPoll);
   }

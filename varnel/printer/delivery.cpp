@@ -39,7 +39,9 @@ std::ostream& operator<<(std::ostream& os, const Delivery& delivery) {
     case Delivery::State::kCompleted:
       return os << "completed";
     case Delivery::State::kWaiting:
-      return os << "waiting: " << delivery.queue_state;
+      os << "waiting:";
+      for (const std::string& reason : delivery.queue_reasons) os << " " << reason;
+      return os;
     case Delivery::State::kFailed:
       return os << "failed: " << ReasonName(delivery.reason);
   }

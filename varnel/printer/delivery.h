@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace varnel {
 
@@ -33,12 +34,14 @@ struct Delivery {
 
   State state = State::kCompleted;
   FailureReason reason = FailureReason::kNone;  // set when failed
-  // The queue's state in the spooler's words (UTF-8), when waiting; may be empty.
-  std::string queue_state;
+  // When waiting, the queue's printer-state-reasons keywords ("paused",
+  // "media-empty-error" ...; "none" left out); may be empty. Never the
+  // spooler's own message: StateReasonsText puts them in the user's words.
+  std::vector<std::string> queue_reasons;
 
   static Delivery Completed() { return {}; }
-  static Delivery Waiting(std::string queue_state) {
-    return {State::kWaiting, FailureReason::kNone, std::move(queue_state)};
+  static Delivery Waiting(std::vector<std::string> queue_reasons) {
+    return {State::kWaiting, FailureReason::kNone, std::move(queue_reasons)};
   }
   static Delivery Failed(FailureReason reason) { return {State::kFailed, reason, {}}; }
 
@@ -54,7 +57,7 @@ struct Delivery {
 // logs and the command line.
 const char* ReasonName(FailureReason reason);
 
-// "completed", "waiting: STATE" or "failed: REASON", for logs and test output.
+// "completed", "waiting: REASONS" or "failed: REASON", for logs and test output.
 std::ostream& operator<<(std::ostream& os, const Delivery& delivery);
 
 }  // namespace varnel

@@ -14,9 +14,7 @@ namespace settings::detail {
 
 namespace {
 
-// Larger files are not settings files: they read as unreadable (and so are
-// never overwritten). Line offsets are 32-bit.
-constexpr off_t kMaxFileBytes = off_t{256} << 20;
+constexpr off_t kMaxFileBytes = kMaxReadableBytes;
 
 FileStamp StampOf(const struct stat& st) {
   FileStamp s;

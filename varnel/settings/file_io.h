@@ -19,6 +19,10 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+// Larger files are not settings files: they read as unreadable (and so are
+// never overwritten). Line offsets are 32-bit.
+inline constexpr std::int64_t kMaxReadableBytes = std::int64_t{256} << 20;
+
 enum class ReadResult { kOk, kAbsent, kUnreadable };
 
 // stat() of `path` (following links). kAbsent when it or a folder on the way

@@ -406,7 +406,32 @@ std::uint32_t IniDocument::Append(std::string_view a, std::string_view b, std::s
   return off;
 }
 
+bool IniDocument::FindKeyLine(std::string_view section, std::string_view key, KeyLine* line) const {
+  const std::size_t si = FindTrimmedSection(Trim(section));
+  if (si == kNone) return false;
+  const Section& s = sections_[si];
+  const std::size_t ki = FindKey(s, Trim(key));
+  if (ki == kNone) return false;
+  const Line& l = s.body[ki];
+  line->text = Text(l);
+  line->value_begin = l.value_begin;
+  line->raw = line->text.substr(l.value_begin);
+  if (has_nul_) line->raw = line->raw.substr(0, line->raw.find('\0'));
+  line->origin = l.origin;
+  return true;
+}
+
 bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+  return Put(section, key, value, false, kNoOrigin);
+}
+
+bool IniDocument::SetLine(std::string_view section, std::string_view key, std::string_view value,
+                          std::uint32_t origin) {
+  return Put(section, key, value, true, origin);
+}
+
+bool IniDocument::Put(std::string_view section, std::string_view key, std::string_view value,
+                      bool always, std::uint32_t origin) {
   std::size_t cut = value.find_first_of(std::string_view("\0\r\n", 3));
   if (cut != std::string_view::npos) value = value.substr(0, cut);
   const std::string_view ts = Trim(section);
@@ -444,7 +469,7 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
     Line& l = s.body[ki];
     std::string_view raw = Text(l).substr(l.value_begin);
     if (has_nul_) raw = raw.substr(0, raw.find('\0'));  // what a reader sees
-    if (raw == value || CookValue(raw) == value) return false;
+    if (!always && (raw == value || CookValue(raw) == value)) return false;
     // "KEY=value": the name part as it stands, the value right after '='. The
     // new text goes to the end of the store; Append may move the store, so
     // room is made first and the kept part re-read from its offset.
@@ -455,7 +480,7 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
     }
     l.off = Append(std::string_view(arena_.data() + old_off, keep), value);
     l.len = static_cast<std::uint32_t>(keep + value.size());
-    l.origin = kNoOrigin;
+    l.origin = origin;
     return true;
   }
 
@@ -471,6 +496,7 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
   l.name_end = static_cast<std::uint32_t>(tk.size());
   l.value_begin = static_cast<std::uint32_t>(tk.size() + 1);
   l.eol = default_eol_;
+  l.origin = origin;
   s.body.insert(s.body.begin() + static_cast<std::ptrdiff_t>(at), l);
   for (KeyRef& r : s.keys) {
     if (r.line >= at) ++r.line;

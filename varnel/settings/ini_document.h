@@ -77,12 +77,28 @@ class IniDocument {
   // Returns false when nothing changed.
   bool Set(std::string_view section, std::string_view key, std::string_view value);
 
+  // A key's line as Find finds it: its text, where its raw value starts, the
+  // raw value (as Find gives it) and the line's origin (see ForEachLine).
+  struct KeyLine {
+    std::string_view text;
+    std::size_t value_begin = 0;
+    std::string_view raw;
+    std::uint32_t origin = 0;
+  };
+  bool FindKeyLine(std::string_view section, std::string_view key, KeyLine* line) const;
+  // Set, but the key is written even when it already reads as `value`, and
+  // its line then reports `origin` to ForEachLine and FindKeyLine (a number
+  // beyond the parsed lines, under which the caller keeps the line's form in
+  // the file). Always writes and returns true.
+  bool SetLine(std::string_view section, std::string_view key, std::string_view value,
+               std::uint32_t origin);
+
   // No line of the parsed bytes: a line written by Set.
   static constexpr std::uint32_t kNoOrigin = static_cast<std::uint32_t>(-1);
   // Calls f(text, line_end, origin) for each line in file order: its text
   // without the line end, the line end ("", "\n", "\r\n" or "\r"), and the
   // line's number in the bytes last parsed (0 for the first) when its text is
-  // still the parsed one, else kNoOrigin.
+  // still the parsed one, the origin SetLine gave it, else kNoOrigin.
   template <class F>
   void ForEachLine(F&& f) const {
     for (const Section& s : sections_) {
@@ -122,6 +138,8 @@ class IniDocument {
     mutable std::uint32_t hint = 0;  // where the next key search starts
   };
 
+  bool Put(std::string_view section, std::string_view key, std::string_view value, bool always,
+           std::uint32_t origin);
   static std::string_view EolText(std::uint8_t eol);
   static std::uint32_t HashName(std::string_view name);
   static bool SameName(std::string_view a, std::string_view b);

@@ -80,10 +80,10 @@ void Begin(Store& st, CachedFile& f) {
 
 bool Flush(Store& st, CachedFile& f) {
   FileStamp stamp;
-  std::string utf16;
-  if (f.text.utf16) utf16 = detail::EncodeFileText(f.doc, f.text);
-  if (!f.readable ||
-      !detail::ReplaceFileAtomically(f.path, f.text.utf16 ? utf16 : f.doc.Bytes(), &stamp)) {
+  std::string unicode;
+  if (detail::IsUnicode(f.text)) unicode = detail::EncodeFileText(f.doc, f.text);
+  if (!f.readable || !detail::ReplaceFileAtomically(
+                         f.path, detail::IsUnicode(f.text) ? unicode : f.doc.Bytes(), &stamp)) {
     ++st.stats.failed_writes;
     return false;  // the values stay in the cache; the next group end tries again
   }
@@ -91,6 +91,35 @@ bool Flush(Store& st, CachedFile& f) {
   f.stamp = stamp;
   f.dirty = false;
   return true;
+}
+
+// The UTF-8 text of a key's raw value: in a Unicode file from the line's own
+// form when it has one (so characters that code page 949 lacks are there).
+std::string RawUtf8(const CachedFile& f, const IniDocument::KeyLine& l) {
+  if (!detail::IsUnicode(f.text)) return std::string(l.raw);
+  if (l.origin >= f.text.lines.size()) return detail::Utf8FromCp949(l.raw);
+  const std::string line = detail::Utf8OfLine(f.text.lines[l.origin], f.text.encoding);
+  // '=' is one code unit in every encoding and no conversion makes one, so the
+  // first '=' is the one the code page 949 line has.
+  const std::size_t eq = line.find('=');
+  if (eq == std::string::npos) return detail::Utf8FromCp949(l.raw);
+  std::string raw = line.substr(eq + 1);
+  return raw.substr(0, raw.find('\0'));  // what a reader sees, as in Find
+}
+
+// CookValue for UTF-8 text: its 249-byte limit may not leave half a character.
+std::string CookUtf8(std::string_view raw) {
+  std::string_view v = detail::CookValue(raw);
+  if (v.size() < raw.size()) {
+    std::size_t lead = v.size();
+    while (lead > 0 && (static_cast<unsigned char>(v[lead - 1]) & 0xC0) == 0x80) --lead;
+    if (lead > 0) {
+      const unsigned b = static_cast<unsigned char>(v[lead - 1]);
+      const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+      if (v.size() - (lead - 1) < len) v = v.substr(0, lead - 1);
+    }
+  }
+  return std::string(v);
 }
 
 bool End(Store& st, CachedFile& f) {
@@ -132,6 +161,48 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
   Begin(st, f);
   f.wrote = true;
   if (f.doc.Set(section, key, value)) {
+    f.dirty = true;
+    f.version = st.next_version++;
+  }
+  return End(st, f);
+}
+
+std::string GetProfileStringUtf8(std::string_view section, std::string_view key,
+                                 const std::string& path) {
+  Store& st = TheStore();
+  CachedFile& f = Entry(st, path);
+  Begin(st, f);
+  IniDocument::KeyLine line;
+  std::string v;
+  if (f.doc.FindKeyLine(section, key, &line)) v = CookUtf8(RawUtf8(f, line));
+  End(st, f);
+  return v;
+}
+
+bool WriteProfileStringUtf8(std::string_view section, std::string_view key, std::string_view value,
+                            const std::string& path) {
+  Store& st = TheStore();
+  CachedFile& f = Entry(st, path);
+  Begin(st, f);
+  f.wrote = true;
+  bool changed = false;
+  if (!detail::IsUnicode(f.text)) {
+    changed = f.doc.Set(section, key, value);  // the bytes as they are
+  } else {
+    value = value.substr(0, value.find_first_of(std::string_view("\0\r\n", 3)));
+    IniDocument::KeyLine line;
+    const bool found = f.doc.FindKeyLine(section, key, &line);
+    const std::string raw = found ? RawUtf8(f, line) : std::string();
+    changed = !found || (raw != value && CookUtf8(raw) != value);
+    if (changed) {
+      const auto origin = static_cast<std::uint32_t>(f.text.lines.size());
+      f.doc.SetLine(section, key, detail::Cp949FromUtf8(value), origin);
+      f.doc.FindKeyLine(section, key, &line);
+      f.text.lines.push_back(
+          detail::EncodeLine(line.text.substr(0, line.value_begin), value, f.text.encoding));
+    }
+  }
+  if (changed) {
     f.dirty = true;
     f.version = st.next_version++;
   }

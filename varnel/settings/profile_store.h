@@ -27,11 +27,12 @@
 // Reading rules and the layout of written lines: see ini_document.h. In short:
 // CRLF, LF or a lone CR, no final newline, blanks around names and '=', lines
 // without '=', ';' comments, duplicate sections and keys (the first is read
-// and written), a UTF-8 BOM (skipped), long lines, NUL bytes and bytes >= 0x80
+// and written), long lines, NUL bytes and bytes >= 0x80
 // are all tolerated; every line that is not written keeps its bytes and line
 // end. New lines take the file's first line end (CRLF for a new file); a new
-// section is appended after one blank line. A UTF-16LE file with its mark is
-// read and written in UTF-16LE (file_text.h).
+// section is appended after one blank line. A file with a UTF-8, UTF-16LE or
+// UTF-16BE mark is read as Unicode, given to the program as code page 949 and
+// written back in its own encoding (file_text.h).
 //
 // Threads: like the program, the store is used from one thread only.
 #include <cstddef>
@@ -61,6 +62,17 @@ std::string GetProfileString(std::string_view section, std::string_view key,
 // and the write reaches the disk (or fails) when the outermost group ends.
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         const std::string& path);
+
+// The same two for text that is UTF-8 rather than code page 949 (the
+// spooler's queue names). A file without a mark holds such a value as its
+// bytes are; a Unicode file (UTF-8, UTF-16LE or UTF-16BE with its mark) holds
+// its characters, also those that code page 949 lacks, and the program's
+// code page 949 readers see those as "?". An ill-formed piece of `value` is
+// written to a Unicode file as U+FFFD, so it reads back as another value.
+std::string GetProfileStringUtf8(std::string_view section, std::string_view key,
+                                 const std::string& path);
+bool WriteProfileStringUtf8(std::string_view section, std::string_view key, std::string_view value,
+                            const std::string& path);
 
 // While alive, calls on `path` share one check of the file on disk (made at
 // construction) and their writes reach the disk once, at destruction.

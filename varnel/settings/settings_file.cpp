@@ -201,9 +201,15 @@ void OverrideSettingsFilePath(const std::string& path) {
   OverriddenPath() = path;
 }
 
-std::string SettingsFilePath() {
-  if (!OverriddenPath().empty()) return OverriddenPath();
-  static const std::string path = [] {
+namespace {
+struct ProcessPath {
+  std::string path;
+  bool perUser = false;  // in the per-user folder, which may not exist yet
+};
+
+// The process's path, resolved once.
+const ProcessPath& TheProcessPath() {
+  static const ProcessPath resolved = [] {
     std::string argv0;
     {
       std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
@@ -214,18 +220,30 @@ std::string SettingsFilePath() {
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n > 0) exe.assign(buf, static_cast<std::size_t>(n));
     const PathProbe probe = ProcessPathProbe();
-    bool per_user = false;
-    std::string p;
+    ProcessPath r;
     if (PackagedBuild()) {
-      p = PerUserSettingsFilePath(argv0, exe, probe);
-      per_user = !PerUserFolder(probe).empty();
+      r.path = PerUserSettingsFilePath(argv0, exe, probe);
+      r.perUser = !PerUserFolder(probe).empty();
     } else {
-      p = SettingsFilePath(argv0, exe, probe, &per_user);
+      r.path = SettingsFilePath(argv0, exe, probe, &r.perUser);
     }
-    if (per_user) MakeFolders(FolderOf(p));
-    return p;
+    return r;
   }();
-  return path;
+  return resolved;
+}
+}  // namespace
+
+std::string SettingsFilePath() {
+  if (!OverriddenPath().empty()) return OverriddenPath();
+  const ProcessPath& resolved = TheProcessPath();
+  static const bool made = resolved.perUser && (MakeFolders(FolderOf(resolved.path)), true);
+  (void)made;
+  return resolved.path;
+}
+
+std::string SettingsFilePathToRead() {
+  if (!OverriddenPath().empty()) return OverriddenPath();
+  return TheProcessPath().path;
 }
 
 // --- Library ---------------------------------------------------------------
@@ -342,11 +360,15 @@ void WriteTabSettings(const std::string& path, int tab, const TabSettings& t) {
 }
 
 std::string ReadRememberedPrinter(const std::string& path) {
-  return GetProfileString("PRINTER", "NAME", path);
+  return GetProfileStringUtf8("PRINTER", "NAME", path);
 }
 
 void WriteRememberedPrinter(const std::string& path, const std::string& queue) {
-  WriteProfileString("PRINTER", "NAME", queue, path);
+  ProfileGroup group(path);
+  WriteProfileStringUtf8("PRINTER", "NAME", queue, path);
+  // A name the file cannot give back as it is would select another printer
+  // (or none) at the next start: none is kept instead.
+  if (ReadRememberedPrinter(path) != queue) WriteProfileStringUtf8("PRINTER", "NAME", "", path);
 }
 
 }  // namespace settings

@@ -68,6 +68,9 @@ bool PackagedBuild();
 // packaged build, else SettingsFilePath; whenever the per-user folder is
 // chosen it is created (mode 0700) if missing.
 std::string SettingsFilePath();
+// The same path, without creating the per-user folder: for a run that only
+// reads the file (the command line).
+std::string SettingsFilePathToRead();
 
 // Makes every later SettingsFilePath() return `path` (tests give each case a
 // file of its own); an empty path restores the process's own rule.
@@ -110,7 +113,11 @@ void WriteTabSettings(const std::string& path, int tab, const TabSettings& setti
 
 // ---------------------------------------------------------------------------
 // PRINTER: the printer chosen last, the spooler's own queue name in UTF-8, in
-// a section that nothing else reads; empty when none was kept.
+// a section that nothing else reads; empty when none was kept. A file without
+// a mark holds the UTF-8 bytes, a Unicode file the name's characters
+// (GetProfileStringUtf8). A name that would not read back as written (one
+// that is not UTF-8 in a Unicode file, holds a line end, or has blanks or
+// quotes around it) is not kept: NAME is emptied.
 std::string ReadRememberedPrinter(const std::string& path);
 void WriteRememberedPrinter(const std::string& path, const std::string& queue);
 
