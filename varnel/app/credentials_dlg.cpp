@@ -20,11 +20,7 @@ CCredentialsDlg::~CCredentialsDlg() {
 
 bool CCredentialsDlg::OnInitDialog() {
   dlg::Dialog::OnInitDialog();
-  if (!m_host.empty()) {
-    GetStatic(cr::kPrompt)
-        ->setText(QString::fromUtf8("인쇄 서버(%1)가 사용자 이름과 암호를 요구합니다.")
-                      .arg(QString::fromStdString(m_host)));
-  }
+  GetStatic(cr::kServer)->setText(QString::fromUtf8("서버: ") + QString::fromStdString(m_host));
   GetEdit(cr::kUser)->setText(QString::fromStdString(m_user));
   // With the name filled in, the password is what is left to type.
   if (!m_user.empty()) {

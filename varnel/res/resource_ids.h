@@ -107,6 +107,7 @@ namespace credentials {
 inline constexpr int kOk = kIdOk;
 inline constexpr int kCancel = kIdCancel;
 inline constexpr int kPrompt = 1001;
+inline constexpr int kServer = 1004;
 inline constexpr int kUser = 1002;
 inline constexpr int kPassword = 1003;
 }  // namespace credentials
