@@ -172,6 +172,33 @@ TEST(CliCupsPolicy, AUserTheServerDeniesIsToldItIsForbidden) {
       << run.screen;
 }
 
+// The refusals that have nothing to do with who the user is keep their own
+// words, each from a scheduler set up for it.
+TEST(CliCupsRefusals, EachRefusalNamesItsCause) {
+  varnel::fixture::PrivateCups cups;
+  ASSERT_TRUE(cups.Start()) << cups.error();
+  ASSERT_TRUE(cups.AddQueue("beta")) << cups.error();
+  ASSERT_TRUE(cups.AddQueue("closed")) << cups.error();
+  ASSERT_TRUE(cups.RejectJobs("closed")) << cups.error();
+  apptest::ProgramOptions options;
+  options.noTerminal = true;
+  auto release = [&](const std::string& printer) {
+    return apptest::RunWithoutDisplay(
+        apptest::VarnelProgram(), {"--server", cups.server(), "--release", "--printer", printer},
+        options);
+  };
+  const auto closed = release("closed");
+  EXPECT_EQ(closed.err, "varnel: closed: not delivered: the queue does not accept jobs\n");
+  const auto unknown = release("nosuch");
+  EXPECT_EQ(unknown.err.rfind("varnel: nosuch: not delivered: ", 0), 0u) << unknown.err;
+  EXPECT_EQ(unknown.err.find("authentication"), std::string::npos) << unknown.err;
+  EXPECT_EQ(unknown.err.find("not running"), std::string::npos) << unknown.err;
+  cups.Stop();
+  const auto stopped = release("beta");
+  EXPECT_EQ(stopped.err, "varnel: beta: not delivered: the scheduler is not running\n");
+  for (const auto* r : {&closed, &unknown, &stopped}) EXPECT_EQ(r->status, 1) << r->err;
+}
+
 // -E: delivered over an encrypted connection; a server that cannot encrypt
 // is named as such, not as not running, and nothing goes in the clear.
 TEST(CliCupsEncryption, EncryptOrSayWhyNot) {

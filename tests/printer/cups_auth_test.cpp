@@ -131,6 +131,17 @@ TEST_F(CupsPassword, RefusalsNameTheirCause) {
   EXPECT_TRUE(cups_.WaitForJobs("alpha", 0, 300ms).empty());
 }
 
+// Over the scheduler's local socket the user is known without a question:
+// libcups' local credentials work as they always do, before any password.
+TEST_F(CupsPassword, LocalCredentialsNeedNoPassword) {
+  fixture::UseCupsServer(cups_.socket(), "");
+  auto passwords = std::make_shared<ScriptedPasswords>(user_.name(), user_.password());
+  CupsSpooler spooler(CupsAccess{"", false, passwords});
+  EXPECT_EQ(SendDocuments(spooler, "alpha", FullSet()), Delivery::Completed()) << cups_.ErrorLog();
+  EXPECT_TRUE(passwords->questions.empty());
+  EXPECT_EQ(cups_.WaitForJobs("alpha", 7).size(), 7u);
+}
+
 // The time the user takes to answer is not the server's: a Set still
 // completes when the answer came after its whole budget.
 TEST_F(CupsPassword, TheTimeSpentAskingDoesNotCount) {

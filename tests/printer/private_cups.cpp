@@ -187,6 +187,10 @@ bool PrivateCups::Fail(const std::string& what) {
   return false;
 }
 
+std::string PrivateCups::socket() const {
+  return dir_ + "/cups.sock";
+}
+
 std::string PrivateCups::ErrorLog() const {
   std::ifstream log(dir_ + "/log/error_log");
   std::stringstream s;
@@ -247,7 +251,7 @@ bool PrivateCups::StartScheduler(int port, bool keep_job_history, JobAccess acce
   }
   std::ofstream(dir_ + "/etc/cupsd.conf")
       << "LogLevel " << (access == JobAccess::kOpen ? "warn" : "info") << "\nListen " << server_
-      << "\n"
+      << "\nListen " << socket() << "\n"
       << "Browsing No\nBrowseLocalProtocols none\nDefaultAuthType "
       << (access == JobAccess::kOpen ? "None" : "Basic") << "\nWebInterface No\n"
       << "MaxJobs 0\nPreserveJobHistory " << (keep_job_history ? "Yes" : "No")

@@ -61,6 +61,8 @@ class PrivateCups {
   int UnfinishedJobs(const std::string& queue = {});
 
   const std::string& server() const { return server_; }  // "127.0.0.1:PORT"
+  // Its local (domain) socket, where the scheduler knows who the client is.
+  std::string socket() const;
   const std::string& error() const { return error_; }
   const std::string& dir() const { return dir_; }
   // The scheduler's error log, for a failing test's output.
