@@ -76,10 +76,10 @@ const QGroupBox* GroupOf(const QWidget* w) {
   return best;
 }
 
-// A group box's title; for one without, the text of a check box lying on its
-// top edge (the group's title in effect).
-QString GroupTitle(const QGroupBox* g) {
-  if (!g->title().isEmpty()) return StripPrefix(g->title());
+// What stands as a group box's title: the box itself when it has one; for one
+// without, a check box lying on its top edge (the group's title in effect).
+const QWidget* GroupTitleWidget(const QGroupBox* g) {
+  if (!g->title().isEmpty()) return g;
   const QRect frame = g->geometry();
   for (QObject* o : g->parentWidget()->children()) {
     auto* b = qobject_cast<const QAbstractButton*>(o);
@@ -87,19 +87,19 @@ QString GroupTitle(const QGroupBox* g) {
     const QRect r = b->geometry();
     if (r.top() <= frame.top() + 2 && r.bottom() >= frame.top() && frame.left() <= r.left() &&
         r.right() <= frame.right())
-      return StripPrefix(b->text());
+      return b;
   }
-  return {};
+  return nullptr;
 }
 
-// The statics beside `control` in the same group box, with their rectangles.
-std::vector<std::pair<QString, QRect>> StaticsBeside(const QWidget* control) {
-  std::vector<std::pair<QString, QRect>> labels;
+// The statics beside `control` in the same group box.
+std::vector<const QLabel*> StaticsBeside(const QWidget* control) {
+  std::vector<const QLabel*> labels;
   const QGroupBox* group = GroupOf(control);
   for (QObject* o : control->parentWidget()->children()) {
     auto* l = qobject_cast<const QLabel*>(o);
     if (!l || ExplicitlyHidden(l) || l->text().isEmpty() || GroupOf(l) != group) continue;
-    labels.emplace_back(l->text(), l->geometry());
+    labels.push_back(l);
   }
   return labels;
 }
@@ -187,17 +187,38 @@ class RadioAccessible : public QAccessibleWidget {
   }
 };
 
-// A combo box named by its label (Qt's own names it by its current text on
-// this platform); the value is the current item's text, or the name it has
-// for assistive tools when it is drawn without one.
+using Relations = QList<QPair<QAccessibleInterface*, QAccessible::Relation>>;
+
+// Qt's relations of `w` with its label added when Qt does not find it: Qt
+// finds a static whose buddy `w` is, not a group's title (or the check box
+// standing for it), nor a static that is another control's buddy already.
+Relations WithLabel(const QWidget* w, Relations relations, QAccessible::Relation match) {
+  if (!(match & QAccessible::Label)) return relations;
+  const QWidget* label = LabelWidget(w);
+  if (!label) return relations;
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(label));
+  if (!iface) return relations;
+  for (const auto& [other, relation] : relations)
+    if (other == iface && (relation & QAccessible::Label)) return relations;
+  relations.append({iface, QAccessible::Label});
+  return relations;
+}
+
+// A combo box as Qt makes it on this platform: named by the item it shows (a
+// screen reader says its label from the labelled-by relation), that item also
+// its value and, in its list, the selected item. An item drawn without a
+// string has the name it carries for assistive tools.
 class ComboAccessible : public QAccessibleWidget {
  public:
   explicit ComboAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::ComboBox) {}
-  QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
+  ComboBox* combo() const { return static_cast<ComboBox*>(widget()); }
 
   int childCount() const override { return combo()->isEditable() ? 2 : 1; }
   QAccessibleInterface* child(int index) const override {
-    if (index == 0) return QAccessible::queryAccessibleInterface(combo()->view());
+    if (index == 0) {
+      combo()->SelectCurrentInList();  // the list is made when first asked for
+      return QAccessible::queryAccessibleInterface(combo()->view());
+    }
     if (index == 1 && combo()->isEditable())
       return QAccessible::queryAccessibleInterface(combo()->lineEdit());
     return nullptr;
@@ -209,15 +230,16 @@ class ComboAccessible : public QAccessibleWidget {
     return -1;
   }
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name) return NameFromAccessibleName(widget());
-    if (t == QAccessible::Value) {
-      if (combo()->isEditable()) return combo()->lineEdit()->text();
-      const int i = combo()->currentIndex();
-      if (i < 0) return {};
-      const QVariant spoken = combo()->itemData(i, Qt::AccessibleTextRole);
-      return spoken.isValid() ? spoken.toString() : combo()->itemText(i);
+    if (t == QAccessible::Name) {
+      // Without an item shown, Qt names a combo by its label.
+      const QString shown = Shown();
+      return shown.isEmpty() ? LabelText(widget()) : shown;
     }
+    if (t == QAccessible::Value) return Shown();
     return QAccessibleWidget::text(t);
+  }
+  Relations relations(QAccessible::Relation match) const override {
+    return WithLabel(widget(), QAccessibleWidget::relations(match), match);
   }
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
@@ -239,20 +261,51 @@ class ComboAccessible : public QAccessibleWidget {
     }
     QAccessibleWidget::doAction(name);
   }
+
+ private:
+  QString Shown() const {
+    if (combo()->isEditable()) return combo()->lineEdit()->text();
+    const int i = combo()->currentIndex();
+    if (i < 0) return {};
+    const QVariant spoken = combo()->itemData(i, Qt::AccessibleTextRole);
+    return spoken.isValid() ? spoken.toString() : combo()->itemText(i);
+  }
 };
 
-// An up-down: a spin button named by its label, whose value is its buddy's.
-class UpDownAccessible : public QAccessibleWidget {
+// An up-down: a spin button named by its label, whose value is its position
+// (the number its buddy shows).
+class UpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
  public:
   explicit UpDownAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::SpinBox) {}
+  UpDown* upDown() const { return static_cast<UpDown*>(widget()); }
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) return NameFromAccessibleName(widget());
     if (t == QAccessible::Value) {
-      const QLineEdit* buddy = static_cast<UpDown*>(widget())->GetBuddy();
+      const QLineEdit* buddy = upDown()->GetBuddy();
       return buddy ? buddy->text() : QString();
     }
     return QAccessibleWidget::text(t);
   }
+  Relations relations(QAccessible::Relation match) const override {
+    return WithLabel(widget(), QAccessibleWidget::relations(match), match);
+  }
+  // The number its buddy shows (a screen reader reads the same as in the
+  // field), else the position.
+  QVariant currentValue() const override {
+    bool ok = false;
+    const QLineEdit* buddy = upDown()->GetBuddy();
+    const int shown = buddy ? buddy->text().trimmed().toInt(&ok) : 0;
+    return ok ? shown : upDown()->GetPos();
+  }
+  void setCurrentValue(const QVariant& value) override { upDown()->SetPos(value.toInt()); }
+  QVariant maximumValue() const override { return std::max(upDown()->Lower(), upDown()->Upper()); }
+  QVariant minimumValue() const override { return std::min(upDown()->Lower(), upDown()->Upper()); }
+  QVariant minimumStepSize() const override { return 1; }
 };
 
 // The tab control: a page tab list without a name (its window text is never
@@ -303,26 +356,36 @@ bool NamedByLabel(const QWidget* w) {
 
 }  // namespace
 
-QString LabelText(const QWidget* control) {
-  if (!control->parentWidget()) return {};
+const QWidget* LabelWidget(const QWidget* control) {
+  if (!control->parentWidget()) return nullptr;
   const QRect r = control->geometry();
-  const auto labels = StaticsBeside(control);
-  const QString* best = nullptr;
+  const std::vector<const QLabel*> labels = StaticsBeside(control);
+  const QLabel* best = nullptr;
   int bestGap = std::numeric_limits<int>::max();
-  for (const auto& [text, rect] : labels) {  // left, on the same row
+  for (const QLabel* l : labels) {  // left, on the same row
+    const QRect rect = l->geometry();
     if (!OverlapsVertically(rect, r) || rect.left() >= r.left()) continue;
     const int gap = r.left() - rect.right();
-    if (gap >= -2 && gap < bestGap) best = &text, bestGap = gap;
+    if (gap >= -2 && gap < bestGap) best = l, bestGap = gap;
   }
-  if (best) return *best;
-  for (const auto& [text, rect] : labels) {  // above, overlapping it horizontally
+  if (best) return best;
+  for (const QLabel* l : labels) {  // above, overlapping it horizontally
+    const QRect rect = l->geometry();
     if (!OverlapsHorizontally(rect, r) || rect.top() >= r.top()) continue;
     const int gap = r.top() - rect.bottom();
-    if (gap >= -2 && gap < bestGap) best = &text, bestGap = gap;
+    if (gap >= -2 && gap < bestGap) best = l, bestGap = gap;
   }
-  if (best) return *best;
+  if (best) return best;
   const QGroupBox* group = GroupOf(control);
-  return group ? GroupTitle(group) : QString();
+  return group ? GroupTitleWidget(group) : nullptr;
+}
+
+QString LabelText(const QWidget* control) {
+  const QWidget* label = LabelWidget(control);
+  if (auto* l = qobject_cast<const QLabel*>(label)) return l->text();
+  if (auto* g = qobject_cast<const QGroupBox*>(label)) return StripPrefix(g->title());
+  if (auto* b = qobject_cast<const QAbstractButton*>(label)) return StripPrefix(b->text());
+  return {};
 }
 
 bool ExposedControl(const QWidget* control) {
@@ -338,11 +401,29 @@ void InstallAccessibleInterfaces() {
   (void)installed;
 }
 
+// Whether `a` comes before `b` in reading order: left of it on a common row,
+// else above it.
+static bool ReadsBefore(const QWidget* a, const QWidget* b) {
+  const QRect p = a->geometry(), q = b->geometry();
+  return OverlapsVertically(p, q) ? p.left() < q.left() : p.top() < q.top();
+}
+
 void ExposeToAssistiveTechnology(QWidget* dialog) {
   InstallAccessibleInterfaces();
   for (QObject* o : dialog->children()) {
     auto* w = qobject_cast<QWidget*>(o);
-    if (w && NamedByLabel(w)) w->setAccessibleName(LabelText(w));
+    if (!w || !NamedByLabel(w)) continue;
+    w->setAccessibleName(LabelText(w));
+    // Qt's labelled-by relation: the static's buddy. A static labelling more
+    // than one control ("x:" its edit and up-down) is the buddy of the first
+    // in reading order; the interfaces of the layer add the others' relation.
+    // Its "&" would become a mnemonic.
+    auto* label = qobject_cast<QLabel*>(const_cast<QWidget*>(LabelWidget(w)));
+    if (!label || label->text().contains(u'&')) continue;
+    if (!label->buddy() || ReadsBefore(w, label->buddy())) label->setBuddy(w);
+  }
+  for (QObject* o : dialog->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
     // Window texts never shown: a tab control's, an icon's resource name.
     if (qobject_cast<TabControl*>(w)) w->setAccessibleName(QString());
     if (auto* l = qobject_cast<QLabel*>(w); l && l->text().isEmpty())

@@ -1,9 +1,11 @@
 #include "combo_box.h"
 
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWheelEvent>
+#include <algorithm>
 #include <utility>
 
 #include "cp949.h"
@@ -31,6 +33,9 @@ ComboBox::ComboBox(QWidget* parent, bool withEditField, bool sorted)
     const std::optional<Shown> before = std::exchange(m_beforeAction, std::nullopt);
     if (before && before->index == currentIndex() && before->text == currentText()) return;
     emit SelChanged();
+  });
+  connect(this, &QComboBox::currentIndexChanged, this, [this] {
+    if (findChild<QAbstractItemView*>()) SelectCurrentInList();  // a list made already
   });
 }
 
@@ -74,8 +79,77 @@ void ComboBox::changeEvent(QEvent* event) {
   QComboBox::changeEvent(event);
 }
 
+void ComboBox::FitListToRoom() {
+  if (m_listRoom <= 0 || count() == 0) return;
+  QAbstractItemView* list = view();  // made now when first opened
+  const int row = std::max(1, list->sizeHintForRow(0));
+  // Qt adds the frames of the popup and of the list to the rows' height.
+  const QWidget* popup = list->parentWidget();
+  const QMargins frames = popup->contentsMargins() + list->contentsMargins();
+  const int rows = (m_listRoom - frames.top() - frames.bottom()) / row;
+  setMaxVisibleItems(std::max(1, rows));
+}
+
+void ComboBox::WatchList() {
+  if (m_list) return;
+  m_list = view();
+  // Installed after Qt's own filters on the list: this one sees each event first.
+  m_list->installEventFilter(this);
+  m_list->viewport()->installEventFilter(this);
+  connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { OnListRowMoved(current.row()); });
+}
+
+bool ComboBox::eventFilter(QObject* watched, QEvent* event) {
+  // Qt's own filter on the edit field comes here too.
+  if (!m_list || (watched != m_list && watched != m_list->viewport()))
+    return QComboBox::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      m_listInput = ListInput::Key;
+      break;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Wheel:
+      m_listInput = ListInput::Pointer;
+      break;
+    default:
+      break;
+  }
+  return QComboBox::eventFilter(watched, event);
+}
+
+void ComboBox::OnListRowMoved(int row) {
+  if (m_listInput != ListInput::Key || m_notifyingFromList || !view()->isVisible()) return;
+  if (row < 0 || row >= count() || row == currentIndex()) return;
+  m_notifyingFromList = true;
+  setCurrentIndex(row);
+  // Enter on this row, or a click on it, chooses what the box shows already.
+  NoteStateBeforeAction();
+  emit SelChanged();
+  // A handler that selected another item has the last word; the list's row follows it.
+  NoteStateBeforeAction();
+  if (view()->currentIndex().row() != currentIndex())
+    view()->setCurrentIndex(model()->index(currentIndex(), modelColumn(), rootModelIndex()));
+  m_notifyingFromList = false;
+}
+
+void ComboBox::SelectCurrentInList() {
+  QAbstractItemView* list = view();
+  if (list->isVisible()) return;
+  const QModelIndex shown = model()->index(currentIndex(), modelColumn(), rootModelIndex());
+  if (list->currentIndex() == shown &&
+      (!shown.isValid() || list->selectionModel()->isSelected(shown)))
+    return;
+  list->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect);
+}
+
 void ComboBox::showPopup() {
   NoteStateBeforeAction();
+  FitListToRoom();
+  WatchList();
+  m_listInput = ListInput::None;  // Qt puts the list's row on the box's item
   QComboBox::showPopup();
   QWidget* popup = view() ? view()->window() : nullptr;
   if (popup && popup != window()) popup->move(mapToGlobal(QPoint(0, height())));

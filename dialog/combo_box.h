@@ -1,7 +1,9 @@
 #pragma once
 // The platform's combo box over QComboBox, with code page 949 strings. A
 // drop-down combo has an edit field; a drop-list combo has none.
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QPointer>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,16 @@ class ComboBox : public QComboBox {
   std::string GetWindowText() const;
   void SetWindowText(std::string_view text);  // edit field only
 
+  // The height in pixels that the open list may take: the template's height
+  // less the closed box. The list shows as many whole rows as fit in it (at
+  // least one) and scrolls the rest.
+  void SetListRoom(int pixels) { m_listRoom = pixels; }
+  int ListRoom() const { return m_listRoom; }
+
+  // Selects the shown item in the list while the list is closed (Qt does so
+  // when it opens), so that assistive tools find it selected there too.
+  void SelectCurrentInList();
+
   // The list drops below the box, as the platform's drop-down lists do
   // (some Qt styles open it over the box, centred on the current item).
   void showPopup() override;
@@ -41,13 +53,16 @@ class ComboBox : public QComboBox {
 
  signals:
   // The user chose an item, once the box shows it; not for choosing the item
-  // (and text) the box showed already.
+  // (and text) the box showed already. A key that moves the selection in the
+  // open list chooses too: the box shows the row at once, and the list stays
+  // open; the pointer hovering over a row chooses nothing.
   void SelChanged();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   struct Shown {
@@ -57,9 +72,23 @@ class ComboBox : public QComboBox {
   // What the box showed when the user's action (key, notch, opened list) began.
   void NoteStateBeforeAction();
 
+  // Sets maxVisibleItems to the rows of the open list that fit m_listRoom.
+  void FitListToRoom();
+  // Watches the open list's input, once the list exists.
+  void WatchList();
+  // The open list's current row moved: by a key, the box takes the row and
+  // notifies; by the pointer hovering, nothing happens until a click or Enter.
+  void OnListRowMoved(int row);
+
+  enum class ListInput { None, Key, Pointer };
+
   bool m_sorted;
+  int m_listRoom = 0;                // 0: Qt's own maxVisibleItems
   mutable bool m_sizeAsked = false;  // Qt keeps the answer until style or font change
   std::optional<Shown> m_beforeAction;
+  QPointer<QAbstractItemView> m_list;       // the open list, once watched
+  ListInput m_listInput = ListInput::None;  // the input the open list handles now
+  bool m_notifyingFromList = false;
 };
 
 // Prefix search shared by the exchange and ComboBox::FindString.

@@ -104,6 +104,14 @@ class ComboMetricsStyle : public QProxyStyle {
     }
     return QProxyStyle::subControlRect(control, option, sub, widget);
   }
+  // The open list is a list below the box, as the platform's, not a menu
+  // over it: a menu-like popup (Fusion's answer for a box without an edit
+  // field) makes Qt ignore maxVisibleItems and open as tall as the screen.
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
 };
 
 QStyle* ComboStyle() {
@@ -283,8 +291,7 @@ QWidget* CreateControl(const ControlTemplate& c, QWidget* parent, const QFont& f
     case Kind::ComboDropList: {
       auto* combo = new ComboBox(parent, c.kind == Kind::ComboDropDown, Has(c, Style::Sort));
       const int closed = std::min(rect.height(), fontPixelSize + kComboExtra);
-      const int itemHeight = std::max(1, fontPixelSize + 2);
-      combo->setMaxVisibleItems(std::max(1, (rect.height() - closed) / itemHeight));
+      combo->SetListRoom(rect.height() - closed);
       rect.setHeight(closed);
       combo->setStyle(ComboStyle());
       // Its widest item (the first of equals, each measured once) narrowed, as

@@ -397,6 +397,16 @@ QWidget* Dialog::SubclassDlgItem(int id, QWidget* replacement) {
     newCombo->setCurrentIndex(oldCombo->currentIndex());
     newCombo->setMaxVisibleItems(oldCombo->maxVisibleItems());
   }
+  // A combo of the layer keeps the template's list room and the box's style.
+  auto* oldOurs = qobject_cast<ComboBox*>(old);
+  auto* newOurs = qobject_cast<ComboBox*>(replacement);
+  if (oldOurs && newOurs) {
+    newOurs->SetListRoom(oldOurs->ListRoom());
+    if (newOurs->style() != oldOurs->style()) newOurs->setStyle(oldOurs->style());
+  }
+  // The static that labelled the old control labels its replacement.
+  for (QLabel* label : old->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    if (label->buddy() == old) label->setBuddy(replacement);
   replacement->stackUnder(old);
   replacement->setVisible(!old->isHidden());
   if (it->owned) {

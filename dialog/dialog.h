@@ -34,8 +34,9 @@
 // - Every control sits at its template rectangle in pixels (x = MulDiv(du, 6, 4),
 //   y = MulDiv(du, 12, 8)); its objectName is its id ("-1" for statics without
 //   one) and its accessibleName the text it shows, or for combos, edits, lists,
-//   sliders and up-downs its label's (accessibility.h); a tab control's is
-//   empty. Earlier template controls lie on top.
+//   sliders and up-downs its label's (accessibility.h; assistive tools hear a
+//   combo by the item it shows, its label through the labelled-by relation); a
+//   tab control's is empty. Earlier template controls lie on top.
 // - Notifications reach handlers only for the user's actions (clicks, picks,
 //   typing, slider moves), except an edit's EditUpdate/EditChange, which
 //   follow every change of its text (typed, pasted, up-down, program). None is

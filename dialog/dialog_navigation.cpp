@@ -87,6 +87,9 @@ bool Dialog::focusNextPrevChild(bool next) {
 }
 
 bool Dialog::MoveTabFocus(bool next) {
+  // Qt moves the focus on when a focused control is hidden; while the
+  // controls are being taken down some of them are gone already.
+  if (m_destroying) return false;
   std::vector<TabStop> stops;
   CollectTabStops(stops);
   if (stops.empty()) return false;

@@ -73,7 +73,7 @@ faults() {
     'a long hand-edited name is read whole instead of cut at 249 bytes'
   fault printer-deadline-per-document varnel/printer/send_documents.cpp \
     'spooler.SubmitRawJob(printer, doc.data(), doc.size(), deadline)' \
-    'spooler.SubmitRawJob(printer, doc.data(), doc.size(), Clock::now() + budget)' \
+    'spooler.SubmitRawJob(printer, doc.data(), doc.size(), Clock::now() + kSendBudget)' \
     'SendDocuments|CupsHung|CupsFault' \
     'a printer that does not answer holds Set for the whole wait once per document'
   fault printer-first-page-inverted varnel/printer/command_stream.cpp \
@@ -224,9 +224,69 @@ faults() {
     'ProfileStorePermissionTest\.|UnprivilegedTest' \
     'a shared settings file that shrinks keeps the tail of its old text'
   fault settings-removes-other-temps varnel/settings/file_io.cpp \
-    '    if (!IsTempOf(e->d_name, name)) continue;' "    if (e->d_name[0] != '.') continue;" \
-    'ProfileStoreTest\.ASaveRemoves|KillWriter' \
+    '    if (!IsOurTempOf(e->d_name, name)) continue;' "    if (e->d_name[0] != '.') continue;" \
+    'SafeSaveTest\.TheCleanup|KillWriter' \
     'a save deletes hidden files of other programs beside the settings file'
+  fault settings-save-without-lock varnel/settings/file_io.cpp \
+    '    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {' '    while (false) {' \
+    'ConcurrentSaves' \
+    'two windows saving one shared file at once lose each other'"'"'s settings'
+  fault settings-save-without-merge varnel/settings/profile_store.cpp \
+    '  if (!(now == f.stamp)) {' '  if (false) {' \
+    'ConcurrentSaves' \
+    'a save overwrites what another program wrote into the file since it was read'
+  fault settings-merge-replays-unchanged-keys varnel/settings/profile_store.cpp \
+    $'  if (f.doc.Set(section, key, value)) {\n    f.changes.push_back({std::string(section), std::string(key), std::string(value)});' \
+    $'  f.changes.push_back({std::string(section), std::string(key), std::string(value)});\n  if (f.doc.Set(section, key, value)) {' \
+    'SafeSaveTest\.ASaveMerges' \
+    'a save puts back a value it never changed over what another window saved'
+  fault settings-merge-loses-unicode-form varnel/settings/profile_store.cpp \
+    '        SetUtf8(fresh, text, c.section, c.key, c.value);' \
+    '        fresh.Set(c.section, c.key, c.value);' \
+    'SafeSaveTest\.ASaveMerges' \
+    'a printer name with a character outside code page 949 becomes "?" when another window saved meanwhile'
+  fault settings-read-ignores-save-lock varnel/settings/file_io.cpp \
+    '  while (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK &&' \
+    '  while (false && errno == EWOULDBLOCK &&' \
+    'SafeSaveTest\.AReadWaits' \
+    'a start while another window saves a shared file in place reads it half-written'
+  fault settings-cleanup-takes-young-temps varnel/settings/file_io.cpp \
+    'now - held.st_mtim.tv_sec > kStaleSeconds &&' '' \
+    'SafeSaveTest\.TheCleanup' \
+    'a save removes the temporary file of another save running at that moment'
+  fault settings-cleanup-ignores-record-locks varnel/settings/file_io.cpp \
+    '!HasRecordLock(fd) &&' '' \
+    'SafeSaveTest\.TheCleanup' \
+    'a save removes a file that another program holds under a record lock'
+  fault settings-cleanup-ignores-links varnel/settings/file_io.cpp \
+    'held.st_nlink == 1 &&' '' \
+    'SafeSaveTest\.TheCleanup' \
+    'a save removes a name of one of the user'"'"'s files that has a second name'
+  fault settings-other-owners-file-renamed varnel/settings/file_io.cpp \
+    'if (old.st_uid != ::geteuid() || old.st_nlink > 1)' 'if (old.st_nlink > 1)' \
+    'InPlaceSave|UnprivilegedTest' \
+    'saving a shared file makes it the saver'"'"'s, so its owner can no longer change it'
+  fault settings-links-cut varnel/settings/file_io.cpp \
+    'if (old.st_uid != ::geteuid() || old.st_nlink > 1)' 'if (old.st_uid != ::geteuid())' \
+    'InPlaceSave|KillWriter' \
+    'a settings file with a second name stops being the same file under both names'
+  fault settings-in-place-without-copy varnel/settings/file_io.cpp \
+    '  if (!PendingTargetOf(target, old, &t) || !KeepPending(t, bytes, &copy))' \
+    '  if (!PendingTargetOf(target, old, &t))' \
+    'KillWriter' \
+    'a shared settings file is left cut in half when the program is killed while saving'
+  fault settings-pending-not-finished varnel/settings/profile_store.cpp \
+    '  detail::FinishPendingWrite(f.path);  // an in-place save that was killed' '' \
+    'KillWriter|SafeSaveTest\.ACopy' \
+    'after a killed in-place save the next start reads the half-written file'
+  fault settings-follows-planted-links varnel/settings/file_io.cpp \
+    '  return (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;' '  return true;' \
+    'SafeSaveTest\.AnotherUsersLink|WizardTest\.ASaveThatFails' \
+    'another user'"'"'s link in a team folder makes a save overwrite one of the victim'"'"'s files'
+  fault exit-save-failure-silent varnel/app/wizard_dlg.cpp \
+    '  if (settings::GetProfileStats().failed_writes != failedBefore) {' '  if (false) {' \
+    'WizardTest\.ASaveThatFails|BadSettingsTest' \
+    'the settings are lost at Exit without a word'
   fault printer-waiting-as-completed varnel/printer/cups_spooler.cpp \
     '      it = state == IPP_JSTATE_COMPLETED || state == 0 ? open.erase(it) : it + 1;' \
     '      it = open.erase(it);' \
@@ -237,6 +297,49 @@ faults() {
     $'    if (queue.stopped) return Delivery::Failed(FailureReason::kNotAccepting);\n    if (Clock::now() + pause >= deadline) return Delivery::Waiting(queue.text);' \
     'CupsQueues\.AStopped|CupsWizardTest\.AStopped|CupsFault|CliCups' \
     'a paused queue, which keeps the jobs, is reported as refusing them'
+  fault cups-deadline-never-cuts varnel/printer/cups_transport.cpp \
+    '      if (m_fd >= 0) shutdown(m_fd, SHUT_RDWR);' '' \
+    'CupsDeadline|CliServerDeadline|CupsAwaitJobs' \
+    'a print server that keeps sending a byte at a time holds the list and Set for ever'
+  fault cups-reply-uncapped varnel/printer/cups_transport.h \
+    'kReplyCap = 4u << 20;' 'kReplyCap = std::size_t(1) << 40;' \
+    'CupsReplyCap' \
+    'a print server that floods attributes fills the memory until the deadline'
+  fault cups-dripping-server-as-time-out varnel/printer/cups_transport.cpp \
+    '  if (!reply.answered() && c.cut()) reply.failure = FailureReason::kNoAnswer;' \
+    '  if (!reply.answered() && c.cut()) reply.failure = FailureReason::kDeadline;' \
+    'CupsDeadline|CliServerDeadline|WindowServerDeadline' \
+    'a print server that never finishes its answer is reported as merely slow'
+  fault cups-reconnect-unwatched varnel/printer/cups_transport.cpp \
+    $'    if (!ReadyToSend(c)) return Settled(c, NoAnswer(c, c.failure()));\n' '' \
+    'CupsReconnect' \
+    'after a reply that closed the connection, a server that drips holds the next request for ever'
+  fault cups-deadline-runs-while-the-user-answers varnel/printer/cups_transport.cpp \
+    '  m_deadline += Clock::now() - m_heldSince;' '' \
+    'SocketDeadline' \
+    'a user who takes a while to type the password finds the connection already cut'
+  fault cups-password-not-asked varnel/printer/cups_transport.cpp \
+    '    if (cupsDoAuthentication(http, "POST", resource) == 0) {' '    if (false) {' \
+    'CupsPassword' \
+    'a print server that asks for the password after a moment never gets it'
+  fault cups-list-failure-as-empty varnel/printer/cups_spooler.cpp \
+    '  if (!reply.answered()) return {{}, reply.failure};' '  if (!reply.answered()) return listing;' \
+    'CupsDeadline|CliServerDeadline' \
+    'a print server that answers garbage is listed as having no printers, status 0'
+  fault cli-list-failure-ignored varnel/app/command_line_run.cpp \
+    '  if (listing.listed()) return std::move(listing.printers);' \
+    '  return std::move(listing.printers);' \
+    'CliServerDeadline|CliCupsTest\.' \
+    '--set says "no default printer" where the print server does not answer'
+  fault window-lists-before-its-frame varnel/app/wizard_dlg.cpp \
+    'varnel::CPrinterList::Start::kInBackground' 'varnel::CPrinterList::Start::kNow' \
+    'WindowServerDeadline|ServerDeadline\.|SetPressedBeforeTheList' \
+    'the window does not appear while the print server drips'
+  fault set-does-not-wait-for-the-list varnel/app/wizard_dlg.cpp \
+    '  if (m_printerList.listed()) return varnel::FailureReason::kNone;' \
+    '  return varnel::FailureReason::kNone;' \
+    'SetPressedBeforeTheList|WindowServerDeadline' \
+    'Set pressed early goes to the template item "test" instead of the preselected printer'
   fault app-printer-written-unchosen varnel/app/wizard_dlg.cpp \
     'const std::string chosenQueue = m_bPrinterChosen ? ChosenQueue() : std::string();' \
     'const std::string chosenQueue = ChosenQueue();' \
@@ -327,9 +430,9 @@ faults() {
     'ProgramInstances\.Signals' \
     'a logout or SIGTERM loses the changes made in the window'
   fault ending-during-send-lost varnel/app/end_on_signal.cpp \
-    '  if (m_main.isVisible()) again(50);' '' \
-    'ProgramInstances\.AnEndingDuringASend' \
-    'a SIGTERM or logout while Set waits for a printer leaves the window up and loses the session'
+    $'  again(50);\n  m_main.close();' '  m_main.close();' \
+    'ProgramInstances\.AnEndingDuringASend|ProgramInstances\.ASaveThatFails' \
+    'a SIGTERM or logout while Set waits for a printer, or on the box of a failed save, leaves the window up'
   fault sigint-kills-without-saving varnel/app/end_on_signal.cpp \
     '{SIGTERM, SIGHUP, SIGINT}' '{SIGTERM, SIGHUP}' \
     'ProgramInstances\.AnEndingDuringASend' \
@@ -375,6 +478,56 @@ faults() {
     '    if (!OverlapsVertically(rect, r) || rect.left() >= r.left()) continue;' '    continue;' \
     'Accessibility\.|DialogBuild\.' \
     'a screen reader names a field by a text above it instead of its own label'
+  fault combo-list-as-a-menu dialog/control_factory.cpp \
+    $'    if (hint == SH_ComboBox_Popup) return 0;\n' '' \
+    'ComboLists\.|ShadeListOpen' \
+    'the font face list opens as tall as the screen instead of the few rows its template gives'
+  fault combo-list-one-row-too-many dialog/combo_box.cpp \
+    '  setMaxVisibleItems(std::max(1, rows));' '  setMaxVisibleItems(std::max(1, rows + 1));' \
+    'ComboLists\.' \
+    'an open list reaches a row below the room its template gives it'
+  fault shade-combo-loses-list-room dialog/dialog.cpp \
+    $'    newOurs->SetListRoom(oldOurs->ListRoom());\n' '' \
+    'ComboLists\.' \
+    'the shade list opens ten rows tall, over the dialog below it'
+  fault dialog-destroy-moves-focus dialog/dialog_navigation.cpp \
+    $'  if (m_destroying) return false;\n' '' \
+    'ComboLists\.' \
+    'taking down a shown font dialog with the focus on the shade list crashes'
+  fault combo-open-list-keys-silent dialog/combo_box.cpp \
+    '  if (m_listInput != ListInput::Key || m_notifyingFromList' '  if (true || m_notifyingFromList' \
+    'RealInput\.ComboBoxes|PageKeys\.Preview' \
+    'the preview stands still while the user looks through the papers with the arrow keys'
+  fault combo-hover-chooses dialog/combo_box.cpp \
+    '  if (m_listInput != ListInput::Key || m_notifyingFromList' '  if (m_notifyingFromList' \
+    'RealInput\.ComboBoxes' \
+    'the pointer passing over an open list changes the choice and the preview behind it'
+  fault combo-list-row-ignores-handler dialog/combo_box.cpp \
+    '    view()->setCurrentIndex(model()->index(currentIndex(), modelColumn(), rootModelIndex()));' \
+    '    ;' \
+    'RealInput\.ComboBoxes' \
+    'after a page refuses a paper, the next arrow key moves on from the refused one'
+  fault a11y-combo-named-by-label dialog/accessibility.cpp \
+    '      return shown.isEmpty() ? LabelText(widget()) : shown;' '      return LabelText(widget());' \
+    'Accessibility\.' \
+    'a screen reader says "분할수 combo box" and never the 4 it shows'
+  fault a11y-combo-list-selects-nothing dialog/accessibility.cpp \
+    $'      combo()->SelectCurrentInList();  // the list is made when first asked for\n' '' \
+    'Accessibility\.' \
+    'a screen reader finds no selected item in the printer list'
+  fault a11y-group-title-no-relation dialog/accessibility.cpp \
+    $'  relations.append({iface, QAccessible::Label});\n' '' \
+    'Accessibility\.' \
+    'a screen reader announces the paper combo without the label of its group'
+  fault a11y-static-no-buddy dialog/accessibility.cpp \
+    $'    if (!label->buddy() || ReadsBefore(w, label->buddy())) label->setBuddy(w);\n' '' \
+    'Accessibility\.' \
+    'a screen reader finds no label for the x and y fields of the watermark pages'
+  fault a11y-up-down-no-number dialog/accessibility.cpp \
+    '    if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);' \
+    '    if (t == QAccessible::ValueInterface) return nullptr;' \
+    'Accessibility\.' \
+    'a screen reader reads no number on the binding size and position up-downs'
   fault packaged-reads-beside-program varnel/settings/settings_file.cpp \
     '  if (folder.empty()) return SettingsFilePath(argv0, exe_path, probe);' \
     $'  if (folder.empty() || probe.file_exists(SettingsFilePath(argv0, exe_path, probe)))\n    return SettingsFilePath(argv0, exe_path, probe);' \
@@ -411,7 +564,7 @@ faults() {
     'CupsPassword\.|CupsWizardAuth|CredentialsKeys' \
     'the user name typed in the credentials dialog is not the one sent'
   fault auth-asking-time-counts varnel/printer/cups_access.cpp \
-    '  if (state->deadline) *state->deadline += std::chrono::steady_clock::now() - start;' '' \
+    '  if (state->connection) state->connection->HoldDeadline();' '' \
     'CupsPassword\.' \
     'a user who takes ten seconds to type the password gets a time-out'
   fault auth-window-leaves-it-to-the-terminal varnel/app/wizard_dlg.cpp \

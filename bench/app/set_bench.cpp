@@ -228,6 +228,7 @@ int main(int argc, char** argv) {
   dlg::TestSeam::QueueModal(
       [&](dlg::Dialog&) {
         g_dlg = &dlg;
+        dlg.m_printerList.WaitListed(varnel::Clock::now() + std::chrono::seconds(20));
         // One Set first: its delivered bytes are what lp and the floor send.
         dlg.GetPushButton(res::wizard::kSet)->click();
         g_docs = cups.WaitForJobs(kQueue, 7, std::chrono::seconds(20));

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <fstream>
 #include <sstream>
 
 #include "cli_process.h"
 #include "dialog/combo_box.h"
+#include "fake_ipp_server.h"
 #include "printer/command_stream.h"
 #include "private_cups.h"
 #include "res/resource_ids.h"
@@ -233,4 +235,97 @@ TEST_F(CliCupsTest, AnAbortedJobIsNamedAtOnce) {
   EXPECT_EQ(m_cups.UnfinishedJobs(), 0);
 }
 
+// The command line against print servers that misbehave: each front door
+// ends within its deadline (the list's, then Set's with its clean-up grace)
+// plus a margin, and says the print server does not answer, status 1.
+namespace deadline {
+
+using varnel::fixture::FakeIppServer;
+using Mode = FakeIppServer::Mode;
+
+enum class Door { kList, kDryRun, kSet };
+
+struct DoorCase {
+  Mode mode;
+  Door door;
+};
+
+const char* DoorName(Door door) {
+  switch (door) {
+    case Door::kList:
+      return "ListPrinters";
+    case Door::kDryRun:
+      return "SetDryRun";
+    case Door::kSet:
+      return "Set";
+  }
+  return "?";
+}
+
+void PrintTo(const DoorCase& c, std::ostream* os) {
+  *os << FakeIppServer::Name(c.mode) << " " << DoorName(c.door);
+}
+
+class CliServerDeadlineTest : public testing::TestWithParam<DoorCase> {};
+
+TEST_P(CliServerDeadlineTest, EndsWithinTheDeadlineAndSaysTheServerDoesNotAnswer) {
+  const DoorCase& c = GetParam();
+  FakeIppServer server(c.mode);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string ini = dir.filePath("varini").toStdString();
+  std::ofstream(ini, std::ios::binary) << "[LAYOUT]\r\nPAGECOUNT=2\r\n";
+  std::vector<std::string> args;
+  if (c.door == Door::kList) args = {"--list-printers"};
+  if (c.door == Door::kDryRun) args = {"--set", "--dry-run", "--settings", ini};
+  if (c.door == Door::kSet) args = {"--set", "--settings", ini};
+  apptest::ProgramOptions options;
+  options.env = {{"CUPS_SERVER", server.server()},
+                 {"HOME", dir.path().toStdString()},
+                 {"LPDEST", ""},
+                 {"PRINTER", ""}};
+  options.timeout = std::chrono::seconds(60);
+
+  const auto start = std::chrono::steady_clock::now();
+  const auto run = RunWithoutDisplay(VarnelProgram(), args, options);
+  const double took =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  // The list lists "drip" (the default) only in kDripOnCreateJob; there the
+  // dry run prints, and Set meets the drip on Create-Job.
+  const bool lists = c.mode == Mode::kDripOnCreateJob;
+  if (lists && c.door == Door::kList) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "drip *\n");
+  } else if (lists && c.door == Door::kDryRun) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, 5), "drip\n");
+  } else if (lists) {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "varnel: drip: not delivered: the print server does not answer\n");
+  } else {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "varnel: the print server does not answer\n");
+  }
+  // The list's 10 s, or for Set after a good list its own 10 s and the
+  // clean-up grace; a margin for a loaded machine and the program's start.
+  EXPECT_LT(took, 10.0 + 0.5 + 4.0);
+}
+
+std::vector<DoorCase> DoorCases() {
+  std::vector<DoorCase> cases;
+  for (Mode mode : {Mode::kDripHeaders, Mode::kFloodAttributes, Mode::kByteDrip,
+                    Mode::kDripOnCreateJob, Mode::kGarbage, Mode::kAcceptAndClose})
+    for (Door door : {Door::kList, Door::kDryRun, Door::kSet}) cases.push_back({mode, door});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, CliServerDeadlineTest, testing::ValuesIn(DoorCases()),
+                         [](const testing::TestParamInfo<DoorCase>& info) {
+                           return std::string(FakeIppServer::Name(info.param.mode)) +
+                                  DoorName(info.param.door);
+                         });
+
+}  // namespace deadline
 }  // namespace

@@ -47,6 +47,8 @@ TEST(DeliveryMessage, EachOutcomeHasItsOwnWords) {
        "설정이 프린터(사무실)의 대기열에 남아 있습니다. 프린터가 준비되면 전달됩니다."},
       {SendAction::kSet, Delivery::Failed(FailureReason::kNoScheduler),
        "프린터(사무실)에 설정을 보내지 못했습니다.\n인쇄 스풀러가 실행되고 있지 않습니다."},
+      {SendAction::kRelease, Delivery::Failed(FailureReason::kNoAnswer),
+       "프린터(사무실)에 설정을 보내지 못했습니다.\n인쇄 서버가 응답하지 않습니다."},
       {SendAction::kRelease, Delivery::Failed(FailureReason::kNoSuchPrinter),
        "프린터(사무실)에 설정을 보내지 못했습니다.\n프린터를 찾을 수 없습니다."},
       {SendAction::kSet, Delivery::Failed(FailureReason::kNotAccepting),

@@ -54,8 +54,15 @@ int WizardTest::Run(const std::function<void(CWizardDlg&)>& action, int unendedR
   CLayoutPage::s_nLastPagesPerSheet = 0;  // each run stands for a new process
   CWizardDlg dlg(m_useProgramSpooler ? nullptr : m_spooler);
   dlg::Dialog::SetMainWnd(&dlg);
-  dlg::TestSeam::QueueModal([&](dlg::Dialog& d) { action(static_cast<CWizardDlg&>(d)); },
-                            unendedResult);
+  dlg::TestSeam::QueueModal(
+      [&](dlg::Dialog& d) {
+        auto& wizard = static_cast<CWizardDlg&>(d);
+        // The printer list arrives beside the window; the tests start from it.
+        if (m_waitForPrinterList)
+          wizard.m_printerList.WaitListed(varnel::Clock::now() + std::chrono::seconds(20));
+        action(wizard);
+      },
+      unendedResult);
   const int result = dlg.DoModal();
   dlg::Dialog::SetMainWnd(nullptr);
   return result;

@@ -31,6 +31,8 @@ class WizardTest : public testing::Test {
   std::shared_ptr<varnel::MemorySpooler> m_spooler;
   // Runs on the program's own spooler (CUPS) instead.
   bool m_useProgramSpooler = false;
+  // Run's action starts once the printer list is in (it is read beside the window).
+  bool m_waitForPrinterList = true;
 
   // Constructs the dialog, runs it modally and returns what DoModal gave.
   // `action` runs while it is shown; unless it ends the run, the run ends

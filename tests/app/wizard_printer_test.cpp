@@ -280,3 +280,57 @@ TEST_F(WizardTest, AQueueWithAHangulNameGetsTheJobsUnderItsOwnName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Printers listed only once the test lets the list through.
+class GatedListSpooler : public varnel::MemorySpooler {
+ public:
+  using MemorySpooler::MemorySpooler;
+  std::vector<varnel::PrinterInfo> EnumPrinters(varnel::Deadline deadline) override {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_open.wait_until(lock, deadline, [this] { return m_released; });
+    return MemorySpooler::EnumPrinters(deadline);
+  }
+  void Release() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_released = true;
+    m_open.notify_all();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_open;
+  bool m_released = false;
+};
+
+// The window is up before the list; the combo keeps the template's item
+// until the list arrives. Set pressed meanwhile waits for it and sends to the
+// printer of the preselection rule (here the remembered one), not to the
+// template's item, and the combo shows it.
+TEST_F(WizardTest, SetPressedBeforeTheListArrivesWaitsForItAndSendsToThePreselectedPrinter) {
+  WriteIni("[PRINTER]\r\nNAME=alpha\r\n");
+  auto gated = std::make_shared<GatedListSpooler>(
+      std::vector<varnel::PrinterInfo>{{"alpha", false}, {"beta", true}});
+  m_spooler = gated;
+  m_waitForPrinterList = false;
+  std::string comboBefore, comboAfter;
+  bool listedBefore = true;
+  Run([&](CWizardDlg& d) {
+    listedBefore = d.m_printerList.listed();
+    comboBefore = d.m_layoutPage.GetComboBox(res::layout::kPrinter)->GetWindowText();
+    // Runs in Set's wait: the list comes while Set is already pressed.
+    QTimer::singleShot(0, &d, [&] { gated->Release(); });
+    Click(d, wz::kSet);
+    comboAfter = d.m_layoutPage.GetComboBox(res::layout::kPrinter)->GetWindowText();
+  });
+  EXPECT_FALSE(listedBefore) << "the window waited for the list";
+  EXPECT_EQ(comboBefore, "test");
+  EXPECT_EQ(comboAfter, "alpha");
+  ASSERT_EQ(m_spooler->jobs().size(), 2u);
+  EXPECT_EQ(m_spooler->jobs()[0].printer, "alpha");
+  ASSERT_EQ(dlg::TestSeam::Messages().size(), 1u);
+  EXPECT_EQ(dlg::TestSeam::Messages()[0].text, kSetDone);
+}
+
+}  // namespace

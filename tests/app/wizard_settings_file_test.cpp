@@ -1,6 +1,10 @@
 // The settings file across whole runs of the program: its start-up and its
 // shutdown, as the application object runs them, leave exactly these bytes.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <string>
 
 #include "app/wizard_app.h"
@@ -8,6 +12,7 @@
 #include "layout/layout_page.h"
 #include "res/resource_ids.h"
 #include "settings/profile_store.h"
+#include "settings/settings_file.h"
 #include "wizard_fixture.h"
 
 namespace {
@@ -86,6 +91,59 @@ TEST_F(WizardTest, NamesNobodyEditedKeepTheirBytes) {
   RunProgramAndExit(m_spooler);
   EXPECT_EQ(settings::GetProfileStats().writes - s0.writes, 0u);
   EXPECT_EQ(ReadIni(), after);
+}
+
+// A save that fails at Exit is said, with the file's path and why, in a box
+// of the program's caption; then the run ends as Exit ends it. A save that
+// works says nothing.
+TEST_F(WizardTest, ASaveThatFailsAtExitIsSaidThenTheRunEnds) {
+  struct Row {
+    const char* name;
+    std::string path;    // the settings file
+    const char* reason;  // the box's second line; nullptr: the save works, no box
+    bool needsRoot = false;
+  };
+  QTemporaryDir shared;  // a folder others may write, with another user's link in it
+  ASSERT_TRUE(shared.isValid());
+  const std::string team = shared.path().toStdString();
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chmod(team.c_str(), 01777), 0);
+    ASSERT_EQ(symlink(IniPath().c_str(), (team + "/varnel.ini").c_str()), 0);
+    ASSERT_EQ(lchown((team + "/varnel.ini").c_str(), 65534, 65534), 0);
+  }
+  const Row rows[] = {
+      {"Saved", IniPath(), nullptr},
+      {"MissingFolder", IniPath() + ".gone/varnel.ini", "폴더가 존재하지 않습니다."},
+      {"AnotherUsersLinkInASharedFolder", team + "/varnel.ini",
+       "다른 사용자가 만든 심볼릭 링크이므로 따라가지 않았습니다.", true},
+  };
+  std::string saved;
+  for (const Row& r : rows) {
+    if (r.needsRoot && !root) continue;
+    SCOPED_TRACE(r.name);
+    settings::OverrideSettingsFilePath(r.path);
+    settings::DropProfileCache();
+    dlg::TestSeam::Reset();
+    CLayoutPage::s_nLastPagesPerSheet = 0;
+    dlg::TestSeam::QueueModal([](dlg::Dialog& d) {
+      d.GetPushButton(res::wizard::kSet)->click();  // a box of the program's, for its caption
+      d.GetPushButton(res::wizard::kExit)->click();
+    });
+    theApp.InitInstance(m_spooler);  // returns once the run has ended
+    const auto& shown = dlg::TestSeam::Messages();
+    ASSERT_EQ(shown.size(), r.reason ? 2u : 1u);
+    if (!r.reason) {
+      saved = ReadIni();
+      continue;
+    }
+    EXPECT_EQ(shown[1].text, QString::fromStdString("설정 파일(" + r.path +
+                                                    ")을 저장하지 못했습니다.\n" + r.reason));
+    EXPECT_EQ(shown[1].caption, shown[0].caption);
+    EXPECT_EQ(dlg::TestSeam::PendingModalAnswers(), 0u);
+  }
+  EXPECT_FALSE(saved.empty());
+  EXPECT_TRUE(ReadIni() == saved) << "the target of the refused link was written";
 }
 
 }  // namespace

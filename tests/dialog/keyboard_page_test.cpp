@@ -2,12 +2,14 @@
 // shows what the page holds, and Set and the settings file agree with it.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <algorithm>
 #include <string>
 
+#include "dialog/combo_box.h"
 #include "dialog/list_box.h"
 #include "dialog/tab_control.h"
 #include "dialog/test_seam.h"
@@ -79,6 +81,41 @@ TEST_P(RefusedReadBack, ListShowsWhatThePageHolds) {
   });
   settings::DropProfileCache();
   EXPECT_EQ(settings::GetProfileInt(tab, "LIST", -1, IniPath()), kept);
+}
+
+// Keys that move through the open paper list choose at once: the preview
+// shows each paper while the list stays open, Escape keeps the last one, and
+// nothing else of the window changes.
+TEST_F(PageKeys, PreviewFollowsTheKeysInAnOpenComboList) {
+  WriteIni("[LAYOUT]\r\nPAGECOUNT=2\r\nSOURCEPAPER=1\r\n");  // 4 up, A3
+  Run([&](CWizardDlg& dlg) {
+    ASSERT_TRUE(Activate(&dlg));
+    dlg::Dialog& page = *dlg.Page(0);
+    dlg::ComboBox* paper = page.GetComboBox(res::layout::kPaper);
+    const dlg::ComboBox* pages = page.GetComboBox(res::layout::kPagesPerSheet);
+    ASSERT_EQ(paper->GetCurSel(), 1);
+    ASSERT_EQ(dlg.m_preview.m_nPaperSize, 1);
+    dlg::TestSeam::Reset();
+    const std::int16_t pagesShown = dlg.m_preview.m_nPagesPerSheet;
+    const auto open = [paper] { return paper->view() && paper->view()->isVisible(); };
+    ASSERT_TRUE(Click(paper, QPoint(paper->width() - 5, paper->height() / 2)));
+    ASSERT_TRUE(PumpUntil(open));
+    for (int sel : {2, 3}) {
+      SCOPED_TRACE(sel);
+      ASSERT_TRUE(Keys({"Down"}));
+      EXPECT_TRUE(open()) << "the list closed";
+      EXPECT_EQ(paper->GetCurSel(), sel);
+      EXPECT_EQ(dlg.m_preview.m_nPaperSize, sel) << "the preview does not follow";
+    }
+    ASSERT_TRUE(Keys({"Escape"}));
+    ASSERT_TRUE(PumpUntil([&] { return !open(); }));
+    EXPECT_EQ(paper->GetCurSel(), 3);
+    EXPECT_EQ(dlg.m_preview.m_nPaperSize, 3);
+    EXPECT_EQ(pages->GetCurSel(), 2);
+    EXPECT_EQ(dlg.m_preview.m_nPagesPerSheet, pagesShown);
+    EXPECT_TRUE(dlg::TestSeam::Messages().empty()) << "a message box came up behind the list";
+    EXPECT_EQ(FocusedId(), res::layout::kPaper);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, RefusedReadBack, testing::Values(1, 2),

@@ -119,7 +119,10 @@ RecorderDialog::RecorderDialog() : Dialog(RecorderTemplate()) {
   }
   for (int id : {kDropList, kDropDown}) {
     const std::string who = id == kDropList ? "droplist" : "dropdown";
-    Bind(id, Notify::SelChange, [this, id, who] { Record(who, "SelChange", ReadCombo(id)); });
+    Bind(id, Notify::SelChange, [this, id, who] {
+      Record(who, "SelChange", ReadCombo(id));
+      if (const std::optional<int> row = m_resetTo[id]) GetComboBox(id)->SetCurSel(*row);
+    });
   }
   Bind(kCheck, Notify::Clicked, [this] {
     Record("check", "Clicked", "check=" + std::to_string(IsDlgButtonChecked(kCheck)));

@@ -34,7 +34,7 @@ class RecorderDialog : public dlg::Dialog {
   // The records since the last Take, oldest first; clears them.
   std::vector<std::string> Take();
 
-  // From now on list `id`'s SelChange handler, after recording, selects `row`
+  // From now on list or combo `id`'s SelChange handler, after recording, selects `row`
   // again (SetCurSel), as a page does that refuses the user's choice; -1
   // clears the selection, std::nullopt ends it.
   void ResetOnSelChange(int id, std::optional<int> row) { m_resetTo[id] = row; }

@@ -273,8 +273,10 @@ TEST_F(RealInput, ListBoxKeys) {
 
 // --- Combo boxes --------------------------------------------------------------
 
-std::function<void(RecorderDialog&)> ComboAt(int id, int sel) {
-  return [id, sel](RecorderDialog& d) {
+std::function<void(RecorderDialog&)> ComboAt(int id, int sel,
+                                             std::optional<int> resetTo = std::nullopt) {
+  return [id, sel, resetTo](RecorderDialog& d) {
+    d.ResetOnSelChange(id, resetTo);
     d.GetComboBox(id)->hidePopup();
     d.GetComboBox(id)->SetCurSel(sel);
     d.GetComboBox(id)->setFocus();
@@ -291,6 +293,13 @@ bool ClickListRow(const dlg::ComboBox* combo, int row) {
   QAbstractItemView* view = combo->view();
   if (!view->isVisible()) return false;
   return Click(view->viewport(), view->visualRect(combo->model()->index(row, 0)).center());
+}
+
+// The pointer over row `row` of the combo's open list, no button pressed.
+bool HoverListRow(const dlg::ComboBox* combo, int row) {
+  QAbstractItemView* view = combo->view();
+  if (!view->isVisible()) return false;
+  return MoveTo(view->viewport(), view->visualRect(combo->model()->index(row, 0)).center());
 }
 
 TEST_F(RealInput, ComboBoxes) {
@@ -317,16 +326,67 @@ TEST_F(RealInput, ComboBoxes) {
        [&](RecorderDialog&) { return clickBox(dropList) && ClickListRow(dropList, 1); },
        {},
        "sel=1 text=Two"},
+      // A key that moves the selection in the open list chooses at once, as
+      // the platform notifies; the list stays open, Enter then chooses nothing new.
+      {"F4 opens, Down in the open list chooses and the list stays open",
+       ComboAt(kDropList, 0),
+       keys({"F4", "Down"}),
+       {"droplist SelChange sel=1 text=Two"},
+       "sel=1 text=Two open"},
       {"Alt+Down opens, Down Down Enter",
        ComboAt(kDropList, 0),
        keys({"alt+Down", "Down", "Down", "Return"}),
-       {"droplist SelChange sel=2 text=Three"},
+       {"droplist SelChange sel=1 text=Two", "droplist SelChange sel=2 text=Three"},
        "sel=2 text=Three"},
-      {"F4 opens, Escape closes and keeps the item",
+      {"Up on the first item of the open list",
+       ComboAt(kDropList, 0),
+       keys({"F4", "Up"}),
+       {},
+       "sel=0 text=One open"},
+      {"End, then Home in the open list",
+       ComboAt(kDropList, 2),
+       keys({"F4", "End", "Home"}),
+       {"droplist SelChange sel=4 text=Five", "droplist SelChange sel=0 text=One"},
+       "sel=0 text=One open"},
+      {"Escape after moving closes and keeps the item moved to",
        ComboAt(kDropList, 0),
        keys({"F4", "Down", "Escape"}),
+       {"droplist SelChange sel=1 text=Two"},
+       "sel=1 text=Two"},
+      {"F4 and Escape without moving",
+       ComboAt(kDropList, 1),
+       keys({"F4", "Escape"}),
+       {},
+       "sel=1 text=Two"},
+      // The pointer hovering marks a row for a click or Enter, and chooses nothing.
+      {"hovering over the open list, then Escape",
+       ComboAt(kDropList, 0),
+       [&](RecorderDialog&) {
+         return clickBox(dropList) && HoverListRow(dropList, 3) && HoverListRow(dropList, 2) &&
+                Keys({"Escape"});
+       },
        {},
        "sel=0 text=One"},
+      {"hovering over a row, then Enter chooses it",
+       ComboAt(kDropList, 0),
+       [&](RecorderDialog&) {
+         return clickBox(dropList) && HoverListRow(dropList, 3) && Keys({"Return"});
+       },
+       {"droplist SelChange sel=3 text=Four"},
+       "sel=3 text=Four"},
+      // The handler refuses: it selects the first item again each time.
+      {"Down twice in the open list, the handler sets the old item back",
+       ComboAt(kDropList, 0, 0),
+       keys({"F4", "Down", "Down", "Return"}),
+       {"droplist SelChange sel=1 text=Two", "droplist SelChange sel=1 text=Two"},
+       "sel=0 text=One"},
+      {"Down in the open list, then a click on the row moved to",
+       ComboAt(kDropList, 0),
+       [&](RecorderDialog&) {
+         return clickBox(dropList) && Keys({"Down"}) && ClickListRow(dropList, 1);
+       },
+       {"droplist SelChange sel=1 text=Two"},
+       "sel=1 text=Two"},
       {"Down on the closed box",
        ComboAt(kDropList, 0),
        keys({"Down"}),
@@ -343,6 +403,11 @@ TEST_F(RealInput, ComboBoxes) {
        keys({"f"}),
        {"droplist SelChange sel=3 text=Four"},
        "sel=3 text=Four"},
+      {"typed prefix in the open list chooses, the list stays open",
+       ComboAt(kDropList, 0),
+       keys({"F4", "t"}),
+       {"droplist SelChange sel=1 text=Two"},
+       "sel=1 text=Two open"},
       {"typed prefix in the open list, Enter",
        ComboAt(kDropList, 0),
        keys({"F4", "t", "Return"}),
@@ -377,11 +442,16 @@ TEST_F(RealInput, ComboBoxes) {
        keys({"alt+Down", "Down", "Return"}),
        {"dropdown SelChange sel=1 text=12"},
        "sel=1 text=12"},
-      {"F4 opens, Escape closes and keeps the item",
+      {"F4 opens, Down in the open list chooses and fills the edit field",
+       ComboAt(kDropDown, 1),
+       keys({"F4", "Down"}),
+       {"dropdown SelChange sel=2 text=20"},
+       "sel=2 text=20 open"},
+      {"Escape after moving keeps the item moved to",
        ComboAt(kDropDown, 1),
        keys({"F4", "Down", "Escape"}),
-       {},
-       "sel=1 text=12"},
+       {"dropdown SelChange sel=2 text=20"},
+       "sel=2 text=20"},
       {"F4 opens, a typed prefix marks an item, Enter chooses it",
        ComboAt(kDropDown, 0),
        keys({"F4", "2", "Return"}),

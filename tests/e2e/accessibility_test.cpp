@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <QString>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "e2e/program_windows.h"
 #include "e2e/template_points.h"
 #include "e2e/x_session.h"
+#include "res/dialog_templates.h"
 #include "res/resource_ids.h"
 
 namespace fs = std::filesystem;
@@ -31,20 +33,32 @@ using namespace varnel::e2e;
 
 namespace {
 
-// One control as AT-SPI reports it.
+// One control as AT-SPI reports it: its role and name, the names of the
+// controls it is labelled by, and its value as a screen reader reads it (a
+// combo's selected list item, an edit's text, a slider's or spin button's
+// number, a check box's state).
 struct Node {
   std::string role;
   std::string name;
+  std::string labelledBy = "";
+  std::string value = "";
   bool operator==(const Node&) const = default;
 };
 
+std::string Describe(const Node& n) {
+  std::string out = n.role + " \"" + n.name + "\"";
+  if (!n.labelledBy.empty()) out += " labelled by \"" + n.labelledBy + "\"";
+  if (!n.value.empty()) out += " = \"" + n.value + "\"";
+  return out;
+}
+
 void PrintTo(const Node& n, std::ostream* out) {
-  *out << n.role << " \"" << n.name << "\"";
+  *out << Describe(n);
 }
 
 std::string Describe(const std::vector<Node>& nodes) {
   std::ostringstream out;
-  for (const Node& n : nodes) out << "  " << n.role << " \"" << n.name << "\"\n";
+  for (const Node& n : nodes) out << "  " << Describe(n) << "\n";
   return out.str();
 }
 
@@ -54,9 +68,79 @@ std::string Take(gchar* s) {
   return r;
 }
 
+std::vector<AtspiAccessible*> Children(AtspiAccessible* a);
+void Unref(const std::vector<AtspiAccessible*>& v);
+
+bool HasState(AtspiAccessible* a, AtspiStateType state) {
+  AtspiStateSet* set = atspi_accessible_get_state_set(a);
+  const bool has = set && atspi_state_set_contains(set, state);
+  if (set) g_object_unref(set);
+  return has;
+}
+
+// The names of the targets of `a`'s labelled-by relations, "|" between them.
+std::string LabelledBy(AtspiAccessible* a) {
+  std::string out;
+  GArray* set = atspi_accessible_get_relation_set(a, nullptr);
+  if (!set) return out;
+  for (guint i = 0; i < set->len; ++i) {
+    AtspiRelation* r = g_array_index(set, AtspiRelation*, i);
+    if (atspi_relation_get_relation_type(r) == ATSPI_RELATION_LABELLED_BY) {
+      for (gint t = 0; t < atspi_relation_get_n_targets(r); ++t) {
+        AtspiAccessible* target = atspi_relation_get_target(r, t);
+        out += (out.empty() ? "" : "|") + Take(atspi_accessible_get_name(target, nullptr));
+        g_object_unref(target);
+      }
+    }
+    g_object_unref(r);
+  }
+  g_array_free(set, TRUE);
+  return out;
+}
+
+// The names of the selected items of a list, "|" between them.
+std::string SelectedItems(AtspiAccessible* list) {
+  std::string out;
+  std::vector<AtspiAccessible*> items = Children(list);
+  for (AtspiAccessible* item : items)
+    if (HasState(item, ATSPI_STATE_SELECTED))
+      out += (out.empty() ? "" : "|") + Take(atspi_accessible_get_name(item, nullptr));
+  Unref(items);
+  return out;
+}
+
+std::string ValueOf(AtspiAccessible* a, const std::string& role) {
+  if (role == "list") return SelectedItems(a);
+  if (role == "combo box") {  // its list's selected item
+    std::vector<AtspiAccessible*> lists = Children(a);
+    const std::string v = lists.empty() ? "(no list)" : SelectedItems(lists[0]);
+    Unref(lists);
+    return v;
+  }
+  if (role == "text") {
+    AtspiText* text = atspi_accessible_get_text_iface(a);
+    if (!text) return "(no text interface)";
+    std::string v = Take(atspi_text_get_text(text, 0, -1, nullptr));
+    g_object_unref(text);
+    return v;
+  }
+  if (role == "slider" || role == "spin button") {
+    AtspiValue* value = atspi_accessible_get_value_iface(a);
+    if (!value) return "(no value interface)";
+    const double v = atspi_value_get_current_value(value, nullptr);
+    g_object_unref(value);
+    return std::to_string(std::lround(v));
+  }
+  if (role == "check box") return HasState(a, ATSPI_STATE_CHECKED) ? "checked" : "";
+  return "";
+}
+
 Node Read(AtspiAccessible* a) {
-  return {Take(atspi_accessible_get_role_name(a, nullptr)),
-          Take(atspi_accessible_get_name(a, nullptr))};
+  Node n{Take(atspi_accessible_get_role_name(a, nullptr)),
+         Take(atspi_accessible_get_name(a, nullptr))};
+  n.labelledBy = LabelledBy(a);
+  n.value = ValueOf(a, n.role);
+  return n;
 }
 
 // The children of `a`, each with a reference the caller drops (Unref).
@@ -109,7 +193,11 @@ std::vector<pid_t> Descendants(pid_t pid) {
 }
 
 // The expected controls of each window, in template order; controls that
-// lie under the preview or are never shown are not there.
+// lie under the preview or are never shown are not there. A combo is named by
+// the item it shows (as Qt names it on this platform) and labelled by its
+// static or group title; the other value controls are named by their label,
+// and labelled by it where it is a static (Qt's own interfaces of edits,
+// sliders and lists find no other label).
 const std::vector<Node> kMainDialog = {
     {"radio button", "수직방향"},  // 1008
     {"radio button", "수평방향"},  // 1009
@@ -121,12 +209,13 @@ const std::vector<Node> kMainDialog = {
     {"push button", "About"},      // 1023; the hidden help button 57670 is not there
 };
 
+// After the test's choices: 4 pages per sheet, paper A3.
 const std::vector<Node> kLayoutPage = {
     {"panel", "분할수"},
     // 1015, the spare count combo, lies under the preview
     {"label", "- up"},
     {"panel", "용지선택"},
-    {"combo box", "용지선택"},  // 1002
+    {"combo box", "A3", "용지선택", "A3"},  // 1002
     {"panel", "경계지정"},
     {"radio button", "없음"},
     {"radio button", "박스"},
@@ -136,15 +225,15 @@ const std::vector<Node> kLayoutPage = {
     {"radio button", "점선"},
     {"panel", ""},
     {"check box", "제본"},
-    {"text", "제본"},         // the binding edit: the check box is its group's title
-    {"spin button", "제본"},  // its up-down; window text "Spin1" never shown
+    {"text", "제본", "", "0"},             // the binding edit: the check box is its group's title
+    {"spin button", "제본", "제본", "0"},  // its up-down; window text "Spin1" never shown
     {"label", "mm"},
     {"radio button", "긴쪽 제본"},
     {"radio button", "짧은쪽 제본"},
     {"panel", "Watermark 새로만들기 및 삭제"},
     // 1026 and 1024, the spare check box and combo, lie under the preview
     {"panel", "프린터 종류"},
-    {"combo box", "프린터 종류"},  // 1021
+    {"combo box", "test", "프린터 종류", "test"},  // 1021
     {"label", "WM사용:"},
     {"check box", "WM1"},
     {"check box", "WM2"},
@@ -152,16 +241,19 @@ const std::vector<Node> kLayoutPage = {
     {"check box", "WM4"},
     {"check box", "WM5"},
     {"push button", "새로만들기/삭제하기"},
-    {"combo box", "분할수"},  // 1001, pages per sheet
+    {"combo box", "4", "분할수", "4"},  // 1001, pages per sheet
 };
 
-std::vector<Node> WatermarkPage(int page) {
+// `angle` as the page shows it.
+std::vector<Node> WatermarkPage(int page, const std::string& angle = "0") {
+  // Page 1 shows its library entry (LIST=1, "test").
+  const std::string text = page == 1 ? "test" : "";
   std::vector<Node> v = {
       {"panel", "Watermarks"},
-      {"list", "Watermarks"},
+      {"list", "Watermarks", "", page == 1 ? "test" : "<None>"},
       {"panel", "각도 지정"},
-      {"slider", "각도 지정"},
-      {"text", "각도 지정"},
+      {"slider", "각도 지정", "", angle},
+      {"text", "각도 지정", "", angle},
       {"label", "-90"},
       {"label", "0"},
       {"label", "+90"},
@@ -169,13 +261,13 @@ std::vector<Node> WatermarkPage(int page) {
       {"radio button", "중심"},
       {"radio button", "중심을 기준으로 상대위치"},
       {"label", "x:"},
-      {"text", "x:"},
-      {"spin button", "x:"},
+      {"text", "x:", "x:", "0"},
+      {"spin button", "x:", "x:", "0"},
       {"label", "y:"},
-      {"text", "y:"},
-      {"spin button", "y:"},
+      {"text", "y:", "y:", "0"},
+      {"spin button", "y:", "y:", "0"},
       {"panel", "Watermark 표시"},
-      {"text", "Watermark 표시"},
+      {"text", "Watermark 표시", "", text},
       {"push button", "폰트"},
       // 1051, the spare check box, lies under the preview
       {"check box", "첫 쪽만"},
@@ -193,18 +285,24 @@ const std::vector<Node> kAboutBox = {
 };
 
 const std::vector<Node> kLibraryDialog = {
-    {"panel", "Watermarks"},     {"list", "Watermarks"},         {"text", "Watermark 표시"},
-    {"panel", "Watermark 표시"}, {"push button", "새로 만들기"}, {"push button", "삭제 하기"},
-    {"push button", "종료"},
+    {"panel", "Watermarks"},      {"list", "Watermarks", "", "<None>"},
+    {"text", "Watermark 표시"},  // empty until an entry is chosen
+    {"panel", "Watermark 표시"},  {"push button", "새로 만들기"},
+    {"push button", "삭제 하기"}, {"push button", "종료"},
 };
 
+// The entry's face and size, and the shade 30% that the test chooses.
 const std::vector<Node> kFontDialog = {
-    {"push button", "설정"},      {"push button", "취소"},
-    {"combo box", "폰트종류:"},   {"label", "폰트종류:"},
-    {"combo box", "폰트크기:"},   {"label", "폰트크기:"},
-    {"combo box", "음영비율:"},  // the shade combo, drawn without item texts
-    {"label", "음영비율:"},       {"label", "폰트외곽선:"},
-    {"check box", "폰트외곽선:"},  // a check box without a text of its own
+    {"push button", "설정"},
+    {"push button", "취소"},
+    {"combo box", "명조", "폰트종류:", "명조"},
+    {"label", "폰트종류:"},
+    {"combo box", "100", "폰트크기:", "100"},
+    {"label", "폰트크기:"},
+    {"combo box", "30%", "음영비율:", "30%"},  // the shade combo, drawn without item texts
+    {"label", "음영비율:"},
+    {"label", "폰트외곽선:"},
+    {"check box", "폰트외곽선:", "폰트외곽선:"},  // a check box without a text of its own
 };
 
 class Accessibility : public ::testing::Test {
@@ -302,9 +400,16 @@ class Accessibility : public ::testing::Test {
     return nullptr;
   }
 
+  // The controls of `container` as expected; the program may still be taking
+  // in the input just sent, so they are read again until they agree or 10 s pass.
   void ExpectControls(AtspiAccessible* container, const std::vector<Node>& expected,
                       const std::string& what) {
-    const std::vector<Node> got = ControlsInTemplateOrder(container);
+    std::vector<Node> got = ControlsInTemplateOrder(container);
+    for (auto until = Clock::now() + 10s; got != expected && Clock::now() < until;) {
+      std::this_thread::sleep_for(100ms);
+      atspi_accessible_clear_cache(container);
+      got = ControlsInTemplateOrder(container);
+    }
     EXPECT_EQ(got, expected) << what << ": AT-SPI reports\n"
                              << Describe(got) << "expected\n"
                              << Describe(expected);
@@ -316,12 +421,21 @@ class Accessibility : public ::testing::Test {
   unsigned long main_ = 0;
 };
 
-TEST_F(Accessibility, EveryControlHasTheRoleOfItsKindAndTheNameOfItsLabel) {
+// A screen reader's reading of every dialog after choices made with real
+// input: each control's role, name, label (the labelled-by relation) and value.
+TEST_F(Accessibility, EveryControlIsAnnouncedWithItsRoleLabelAndValue) {
   AtspiAccessible* main = Window("Dorrin Halvey 프린터 마법사 1.12");
   ASSERT_NE(main, nullptr) << "varnel never appeared on the accessibility bus:\n"
                            << ReadFile(scratch_ + "/varnel.log");
   EXPECT_EQ(Read(main).role, "dialog");
   ExpectControls(main, kMainDialog, "main dialog");
+
+  // 4 pages per sheet with a click and keys in the open list, then paper A3
+  // (the paper list is enabled from two pages per sheet on).
+  ASSERT_TRUE(x_.Click(main_, LayoutPagePoint(res::layout::kPagesPerSheet)));
+  ASSERT_TRUE(x_.Keys({"Down", "Down", "Return"}));
+  ASSERT_TRUE(x_.Click(main_, LayoutPagePoint(res::layout::kPaper)));
+  ASSERT_TRUE(x_.Keys({"Down", "Return"}));
 
   // The tab control: its row of tabs, then the six pages in creation order.
   std::vector<AtspiAccessible*> mainChildren = Children(main);
@@ -351,6 +465,7 @@ TEST_F(Accessibility, EveryControlHasTheRoleOfItsKindAndTheNameOfItsLabel) {
   for (int page = 1; page <= 5; ++page)
     ExpectControls(tabChildren[static_cast<std::size_t>(page) + 1], WatermarkPage(page),
                    "watermark page " + std::to_string(page));
+  auto* page1 = static_cast<AtspiAccessible*>(g_object_ref(tabChildren[2]));
   Unref(tabChildren);
   Unref(mainChildren);
   g_object_unref(main);
@@ -379,22 +494,30 @@ TEST_F(Accessibility, EveryControlHasTheRoleOfItsKindAndTheNameOfItsLabel) {
   ASSERT_TRUE(x_.Click(libraryWindow, LibraryPoint(res::wmlib::kExit)));
   ASSERT_TRUE(x_.WaitForWindowGone(libraryWindow, varnel_.pid(), 10s));
 
-  // The font dialog, from the first watermark tab; its shade items are named
-  // by the percentage they show.
+  // The font dialog, from the first watermark tab, with the shade 30% chosen
+  // in its open list; its shade items are named by the percentage they show,
+  // the chosen one selected.
   ASSERT_TRUE(x_.WaitForFocus(main_, 10s));
   ASSERT_TRUE(x_.Click(main_, TabPoint(1)));
   ASSERT_TRUE(x_.WaitUntilHandled(main_));
   ASSERT_TRUE(x_.Click(main_, WatermarkPagePoint(1, res::wmpage::kFont)));
   AtspiAccessible* font = Window("Watermark Font");
   ASSERT_NE(font, nullptr) << "no font dialog";
+  const unsigned long fontWindow = x_.WaitForWindow(varnel_.pid(), kFontTitle, 10s);
+  ASSERT_NE(fontWindow, 0u);
+  ASSERT_TRUE(x_.WaitForFocus(fontWindow, 10s));
+  ASSERT_TRUE(
+      x_.Click(fontWindow, ControlPoint(res::WatermarkFontTemplate(), res::wmfont::kShade)));
+  ASSERT_TRUE(x_.Keys({"Home", "Down", "Down", "Down", "Return"}));
   ExpectControls(font, kFontDialog, "font dialog");
   std::vector<Node> shades;
   for (AtspiAccessible* c : Children(font)) {
-    if (Read(c) == Node{"combo box", "음영비율:"}) {
+    if (Read(c).name == "30%") {
       std::vector<AtspiAccessible*> list = Children(c);
       if (!list.empty())
         for (AtspiAccessible* item : Children(list[0])) {
-          shades.push_back(Read(item));
+          shades.push_back({Read(item).role, Read(item).name});
+          shades.back().value = HasState(item, ATSPI_STATE_SELECTED) ? "selected" : "";
           g_object_unref(item);
         }
       Unref(list);
@@ -402,14 +525,19 @@ TEST_F(Accessibility, EveryControlHasTheRoleOfItsKindAndTheNameOfItsLabel) {
     g_object_unref(c);
   }
   std::vector<Node> percents;
-  for (int i = 0; i <= 10; ++i) percents.push_back({"list item", std::to_string(i * 10) + "%"});
+  for (int i = 0; i <= 10; ++i)
+    percents.push_back({"list item", std::to_string(i * 10) + "%", "", i == 3 ? "selected" : ""});
   EXPECT_EQ(shades, percents);
   g_object_unref(font);
-  const unsigned long fontWindow = x_.WaitForWindow(varnel_.pid(), kFontTitle, 10s);
-  ASSERT_NE(fontWindow, 0u);
-  ASSERT_TRUE(x_.WaitForFocus(fontWindow, 10s));
   ASSERT_TRUE(x_.Keys({"Escape"}));
   ASSERT_TRUE(x_.WaitForWindowGone(fontWindow, varnel_.pid(), 10s));
+
+  // The angle, two steps with the keys on the first watermark tab's slider.
+  ASSERT_TRUE(x_.WaitForFocus(main_, 10s));
+  ASSERT_TRUE(x_.Click(main_, WatermarkPagePoint(1, res::wmpage::kAngleSlider)));
+  ASSERT_TRUE(x_.Keys({"Right", "Right"}));
+  ExpectControls(page1, WatermarkPage(1, "2"), "watermark page 1 at 2 degrees");
+  g_object_unref(page1);
 }
 
 }  // namespace

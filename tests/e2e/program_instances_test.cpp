@@ -494,5 +494,33 @@ TEST_F(ProgramInstances, AnEndingDuringASendIsCarriedOutOnceTheSendIsOver) {
   }
 }
 
+// A save that fails at the end (here a folder stands where the settings file
+// would be) is said in the program's box, with the path and the reason; the
+// run ends once the box is answered. An ending by SIGTERM closes that box
+// itself. The folder and what it holds are left as they were.
+TEST_F(ProgramInstances, ASaveThatFailsAtTheEndIsSaidAndTheRunStillEnds) {
+  for (const int signal : {0, SIGTERM}) {
+    SCOPED_TRACE(signal ? "SIGTERM" : "Exit");
+    fs::create_directory(Settings("app"));
+    std::ofstream(Settings("app") + "/inside", std::ios::binary) << "x";
+    const unsigned long main = Start(first_, "app", signal ? "term-fails.log" : "exit-fails.log");
+    ASSERT_NE(main, 0u);
+    if (signal) {
+      ASSERT_EQ(kill(first_.pid(), signal), 0);
+    } else {
+      ASSERT_TRUE(x_.Click(main, MainPoint(res::wizard::kExit)));
+      const unsigned long box = x_.WaitForWindow(first_.pid(), "^varnel$", 15s);
+      ASSERT_NE(box, 0u) << "no box for the failed save";
+      ASSERT_TRUE(x_.WaitForFocus(box, 10s));
+      ASSERT_TRUE(x_.Keys({"Return"}));
+    }
+    const std::optional<int> status = first_.WaitExit(15s);
+    ASSERT_TRUE(status.has_value()) << "the program still runs after the box";
+    EXPECT_EQ(DescribeStatus(*status), "exit code 0");
+    EXPECT_TRUE(fs::is_directory(Settings("app")));
+    EXPECT_EQ(ReadFile(Settings("app") + "/inside"), "x");
+  }
+}
+
 }  // namespace
 }  // namespace varnel::e2e

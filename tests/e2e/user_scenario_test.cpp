@@ -470,16 +470,17 @@ TEST_F(EndToEnd, ShadeChosenInTheFontDialogReachesThePrinter) {
   ASSERT_TRUE(x_.Screenshot(list, shot)) << At();
   const QImage image(QString::fromStdString(shot));
   ASSERT_FALSE(image.isNull()) << At();
-  // The swatches of 30 % and 80 %: greys 178 and 51.
-  int grey30 = 0, grey80 = 0;
+  // The list shows the rows its template has room for: the entry's 60 % (grey
+  // 102) and a neighbour, 50 % or 70 % (greys 127 and 76).
+  int grey60 = 0, neighbours = 0;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
       const QRgb c = image.pixel(x, y);
-      if (c == qRgb(178, 178, 178)) ++grey30;
-      if (c == qRgb(51, 51, 51)) ++grey80;
+      if (c == qRgb(102, 102, 102)) ++grey60;
+      if (c == qRgb(127, 127, 127) || c == qRgb(76, 76, 76)) ++neighbours;
     }
-  EXPECT_GT(grey30, 100) << At() << "the open list shows no 30 % swatch";
-  EXPECT_GT(grey80, 100) << At() << "the open list shows no 80 % swatch";
+  EXPECT_GT(grey60, 100) << At() << "the open list shows no 60 % swatch";
+  EXPECT_GT(neighbours, 100) << At() << "the open list shows neither 50 % nor 70 %";
 
   Step("take 80 %, two below the new entry's 60 %, and press 설정 (button 1)");
   DO(Keys({"Down", "Down", "Return"}));

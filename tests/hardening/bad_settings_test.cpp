@@ -204,15 +204,21 @@ using hardening::WriteAll;
 
 class BadSettingsTest : public testing::TestWithParam<Case> {
  protected:
-  // Runs the dialog once on `path`; every check of a run.
-  void RunAndCheck(const std::string& path) {
+  // Runs the dialog once on `path`; every check of a run. `saveFails`: the
+  // file may not be replaced, which the end of the run says.
+  void RunAndCheck(const std::string& path, bool saveFails = false) {
     const hardening::ProbeResult r = hardening::RunWizardOnce(path);
     EXPECT_TRUE(r.opened);
     for (const std::string& p : r.problems) ADD_FAILURE() << p;
-    // Set on the in-memory spooler: its jobs and the confirmation, nothing else.
+    // Set on the in-memory spooler: its jobs and the confirmation, nothing
+    // else but the failed save.
     EXPECT_GT(r.jobs, 0);
-    ASSERT_EQ(r.messages.size(), 1u);
+    ASSERT_EQ(r.messages.size(), saveFails ? 2u : 1u);
     EXPECT_EQ(r.messages[0], kSetDone);
+    if (saveFails) {
+      EXPECT_EQ(r.messages[1].rfind("설정 파일(" + path + ")을 저장하지 못했습니다.\n", 0), 0u)
+          << r.messages[1];
+    }
   }
 
   QTemporaryDir m_dir;
@@ -225,7 +231,7 @@ TEST_P(BadSettingsTest, OpensSaneSavesAndKeepsForeignLines) {
   if (c.folder) {
     fs::create_directory(path);
     WriteAll(path + "/inside", "x");
-    RunAndCheck(path);
+    RunAndCheck(path, true);
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_EQ(ReadAll(path + "/inside"), "x");
     EXPECT_EQ(
@@ -242,7 +248,7 @@ TEST_P(BadSettingsTest, OpensSaneSavesAndKeepsForeignLines) {
     fs::resize_file(path, kSize);
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
-    RunAndCheck(path);
+    RunAndCheck(path, true);
     struct stat now {};
     ASSERT_EQ(stat(path.c_str(), &now), 0);
     EXPECT_EQ(now.st_ino, st.st_ino) << "the file was replaced";

@@ -29,6 +29,7 @@
 #include "app/wizard_dlg.h"
 #include "dialog/combo_box.h"
 #include "dialog/test_seam.h"
+#include "fake_ipp_server.h"
 #include "printer/cups_spooler.h"
 #include "private_cups.h"
 #include "res/resource_ids.h"
@@ -192,8 +193,8 @@ const Case kCases[] = {
      [](CupsFaultTest& t) { t.m_spooler->afterJob = [&t] { t.StopScheduler(); }; },
      [](CupsFaultTest& t) { t.RestartScheduler(); }},
     // A scheduler that takes connections and never answers: Set ends by the
-    // send bound instead of hanging.
-    {"SchedulerFrozen", FAILED_BECAUSE("인쇄 스풀러가 제한 시간 안에 작업을 모두 받지 못했습니다."),
+    // send bound instead of hanging, and says the server does not answer.
+    {"SchedulerFrozen", FAILED_BECAUSE("인쇄 서버가 응답하지 않습니다."),
      [](CupsFaultTest& t) {
        t.StopScheduler();
        t.RestartScheduler();
@@ -234,6 +235,7 @@ TEST_P(CupsFaultTest, ErrorWithoutConfirmationThenSetWorksAgain) {
     dlg::Dialog::SetMainWnd(&dlg);
     dlg::TestSeam::QueueModal([&](dlg::Dialog& base) {
       auto& d = static_cast<CWizardDlg&>(base);
+      ASSERT_TRUE(d.m_printerList.WaitListed(varnel::Clock::now() + 20s));
       ASSERT_EQ(d.m_layoutPage.GetComboBox(res::layout::kPrinter)->GetWindowText(), "beta");
       QPushButton* set = d.GetPushButton(res::wizard::kSet);
       set->click();  // sound: the bytes every later good Set must repeat
@@ -278,4 +280,92 @@ INSTANTIATE_TEST_SUITE_P(Faults, CupsFaultTest, testing::ValuesIn(kCases),
                            return std::string(info.param.name);
                          });
 
+// The window against print servers that misbehave: it is up while the list
+// is still being read, and Set ends within its own deadline (which also
+// covers the wait for the list) plus the clean-up grace and a margin, saying
+// that the print server does not answer.
+namespace deadline {
+
+using varnel::fixture::FakeIppServer;
+using Mode = FakeIppServer::Mode;
+
+struct ServerCase {
+  Mode mode;
+  bool slow;  // the list takes the server until its deadline
+};
+
+void PrintTo(const ServerCase& c, std::ostream* os) {
+  *os << FakeIppServer::Name(c.mode);
+}
+
+class WindowServerDeadlineTest : public testing::TestWithParam<ServerCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    const std::string ini = m_dir.filePath("varini").toStdString();
+    std::ofstream(ini, std::ios::binary) << "[LAYOUT]\r\nPAGECOUNT=2\r\n";
+    settings::OverrideSettingsFilePath(ini);
+    settings::DropProfileCache();
+    app::InstallIconLoader();
+    dlg::TestSeam::Enable();
+    dlg::TestSeam::Reset();
+    varnel::fixture::UseCupsServer(m_server.server(), m_dir.path().toStdString());
+  }
+  void TearDown() override {
+    dlg::TestSeam::Reset();
+    settings::OverrideSettingsFilePath("");
+    settings::DropProfileCache();
+    varnel::ForgetCupsServer();
+  }
+
+  QTemporaryDir m_dir;
+  FakeIppServer m_server{GetParam().mode};
+};
+
+TEST_P(WindowServerDeadlineTest, TheWindowIsUpAtOnceAndSetSaysTheServerDoesNotAnswer) {
+  const ServerCase& c = GetParam();
+  const bool lists = c.mode == Mode::kDripOnCreateJob;
+  std::chrono::milliseconds setTook{0};
+  std::string comboAfterSet;
+  {
+    CLayoutPage::s_nLastPagesPerSheet = 0;
+    CWizardDlg dlg;  // the program's own spooler, on the fake server
+    dlg::Dialog::SetMainWnd(&dlg);
+    dlg::TestSeam::QueueModal([&](dlg::Dialog& base) {
+      auto& d = static_cast<CWizardDlg&>(base);
+      EXPECT_TRUE(d.isVisible());
+      if (c.slow) {
+        EXPECT_FALSE(d.m_printerList.listed()) << "the window waited for the list";
+      }
+      const auto start = std::chrono::steady_clock::now();
+      d.GetPushButton(res::wizard::kSet)->click();
+      setTook = std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - start);
+      comboAfterSet = d.m_layoutPage.GetComboBox(res::layout::kPrinter)->GetWindowText();
+      d.GetPushButton(res::wizard::kExit)->click();
+    });
+    dlg.DoModal();
+    dlg::Dialog::SetMainWnd(nullptr);
+  }
+  const std::string printer = lists ? "drip" : "test";  // else the template's item
+  EXPECT_EQ(comboAfterSet, printer);
+  const auto& shown = dlg::TestSeam::Messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text.toStdString(),
+            "프린터(" + printer + ")에 설정을 보내지 못했습니다.\n인쇄 서버가 응답하지 않습니다.");
+  EXPECT_LT(setTook.count(), 10000 + 500 + 3000);
+}
+
+const ServerCase kServerCases[] = {
+    {Mode::kDripHeaders, true}, {Mode::kFloodAttributes, false},
+    {Mode::kByteDrip, true},    {Mode::kDripOnCreateJob, false},
+    {Mode::kGarbage, false},    {Mode::kAcceptAndClose, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Servers, WindowServerDeadlineTest, testing::ValuesIn(kServerCases),
+                         [](const testing::TestParamInfo<ServerCase>& info) {
+                           return std::string(FakeIppServer::Name(info.param.mode));
+                         });
+
+}  // namespace deadline
 }  // namespace

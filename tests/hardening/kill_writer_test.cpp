@@ -1,21 +1,28 @@
 // A writer that saves a big settings file through the store is killed with
-// SIGKILL at random moments, many times; after each kill the file holds
-// exactly the old state or the new one, never a partial file, and the folder
-// holds at most the temporary file of the save that was killed: the next save
-// removes it.
+// SIGKILL, many times, for a code page 949 and a UTF-16LE file, saved through
+// a temporary file or in place: at random moments, and (in place, under
+// strace) at the moment the rewritten file is cut to its new length. After
+// each kill the file holds exactly the old state or the new one, or (in place)
+// the next start finishes the killed save from its copy in the state folder;
+// never a partial file. A killed save's temporary file carries the program's
+// marker and is removed by a later save once it is a minute old.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "process_util.h"
 
@@ -30,6 +37,9 @@ using hardening::ReadAll;
 using hardening::WriteAll;
 
 constexpr int kKills = 150;
+constexpr int kKillsAtTheCut = 6;  // in place: a over b and b over a, three times each
+constexpr uid_t kNobody = 65534;
+constexpr char kMarker[] = ".varini.varnel-tmp.";
 
 // Lines the program does not own, about 2 MB, so that each save takes a while.
 std::string ForeignBulk() {
@@ -39,12 +49,23 @@ std::string ForeignBulk() {
   return text;
 }
 
+// ASCII as UTF-16LE after its byte-order mark.
+std::string Utf16le(const std::string& ascii) {
+  std::string units = "\xFF\xFE";
+  for (char c : ascii) {
+    units += c;
+    units += '\0';
+  }
+  return units;
+}
+
 struct Writer {
   pid_t pid = -1;
   int out = -1;  // its stdout
 };
 
-Writer StartLoop(const std::string& path) {
+Writer StartLoop(const std::vector<std::string>& args,
+                 const std::map<std::string, std::string>& env) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   const pid_t parent = getpid();
@@ -52,10 +73,14 @@ Writer StartLoop(const std::string& path) {
   if (pid == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // ends with the test, even at its time-out
     if (getppid() != parent) _exit(127);
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     dup2(fds[1], 1);
     close(fds[0]);
     close(fds[1]);
-    execl(HARDENING_KILL_WRITER, HARDENING_KILL_WRITER, path.c_str(), "loop", nullptr);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
     _exit(127);
   }
   close(fds[1]);
@@ -77,24 +102,115 @@ bool ReadUntil(int fd, std::string& seen, const std::string& until) {
   return true;
 }
 
-TEST(KillWriterTest, FileIsTheOldOrTheNewStateAfterEveryKill) {
+enum class Place {
+  kRename,        // the user's own file in the user's own folder
+  kSecondLink,    // the user's own file that has a second name: in place
+  kSharedFolder,  // (as uid 65534) root's 0666 file in root's 0755 folder: in place
+};
+
+struct KillCase {
+  const char* name;
+  bool utf16;
+  Place place;
+};
+
+void PrintTo(const KillCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class KillWriterTest : public testing::TestWithParam<KillCase> {};
+
+TEST_P(KillWriterTest, FileIsTheOldOrTheNewStateAfterEveryKill) {
+  const KillCase& c = GetParam();
+  const bool asUser = c.place == Place::kSharedFolder;
+  const bool inPlace = c.place != Place::kRename;
+  if (asUser && geteuid() != 0) GTEST_SKIP() << "needs root to run the writer as another user";
   hardening::ScratchDir scratch;
-  const std::string path = scratch / "varini";
-  WriteAll(path, ForeignBulk());
-  ASSERT_EQ(hardening::Run({HARDENING_KILL_WRITER, path, "a"}), 0);
+  const std::string folder = scratch / "files";
+  const std::string state = scratch / "state";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(state.c_str(), 0700), 0);
+  if (asUser) {
+    ASSERT_EQ(chown(state.c_str(), kNobody, kNobody), 0);
+  }
+  const std::string path = folder + "/varini";
+  WriteAll(path, c.utf16 ? Utf16le(ForeignBulk()) : ForeignBulk());
+  if (asUser) {
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+  }
+  if (c.place == Place::kSecondLink) {
+    ASSERT_EQ(link(path.c_str(), (folder + "/other").c_str()), 0);
+  }
+  struct stat first {};
+  ASSERT_EQ(stat(path.c_str(), &first), 0);
+
+  std::vector<std::string> writer = {HARDENING_KILL_WRITER, path, "?"};
+  if (asUser) writer.push_back(std::to_string(kNobody));
+  const std::map<std::string, std::string> env = {{"XDG_STATE_HOME", state}};
+  const auto args = [&](const char* mode) {
+    std::vector<std::string> a = writer;
+    a[2] = mode;
+    return a;
+  };
+  const auto run = [&](const char* mode) {
+    std::string output;
+    const int status = hardening::Run(args(mode), env, &output);
+    EXPECT_EQ(status, 0) << mode << ": " << output;
+    return status;
+  };
+  ASSERT_EQ(run("a"), 0);
   const std::string a = ReadAll(path);
-  ASSERT_EQ(hardening::Run({HARDENING_KILL_WRITER, path, "b"}), 0);
+  ASSERT_EQ(run("b"), 0);
   const std::string b = ReadAll(path);
   ASSERT_GT(a.size(), 2'000'000u);
   ASSERT_NE(a.size(), b.size());
+  ASSERT_EQ(a.substr(0, 2) == "\xFF\xFE", c.utf16);
   // Saving a over b gives a again, byte for byte: the loop goes between the two.
-  ASSERT_EQ(hardening::Run({HARDENING_KILL_WRITER, path, "a"}), 0);
+  ASSERT_EQ(run("a"), 0);
   ASSERT_TRUE(ReadAll(path) == a);
 
+  // What the folder holds beside the file, and the copies in the state folder.
+  const auto others = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::string name = e.path().filename();
+      if (name != "varini" && name != "other") names.push_back(name);
+    }
+    return names;
+  };
+  const auto copies = [&] {
+    std::error_code none;
+    return std::distance(fs::directory_iterator(state + "/varnel", none), fs::directory_iterator());
+  };
+  int sawA = 0, sawB = 0, insideSave = 0, finishedByStart = 0;
+  // After a kill: the old or the new state, at once or after the next start.
+  const auto check = [&](const std::string& when) {
+    std::string now = ReadAll(path);
+    if (now != a && now != b) {
+      EXPECT_TRUE(inPlace) << "a save through a temporary file left a partial file " << when;
+      EXPECT_EQ(copies(), 1) << "no copy of the killed in-place save was kept " << when;
+      EXPECT_EQ(run("start"), 0);
+      now = ReadAll(path);
+      ++finishedByStart;
+    }
+    if (now == a) {
+      ++sawA;
+    } else if (now == b) {
+      ++sawB;
+    } else {
+      ADD_FAILURE() << when << " the file is neither state: " << now.size() << " bytes (a "
+                    << a.size() << ", b " << b.size() << ")";
+      return false;
+    }
+    for (const std::string& name : others()) {
+      EXPECT_EQ(name.rfind(kMarker, 0), 0u) << "a save left " << name << " " << when;
+    }
+    return true;
+  };
+
   std::mt19937 random(20261218);  // fixed: the same kill moments in every run
-  int sawA = 0, sawB = 0, insideSave = 0, leftovers = 0;
   for (int k = 0; k < kKills; ++k) {
-    Writer w = StartLoop(path);
+    Writer w = StartLoop(args("loop"), env);
     ASSERT_GT(w.pid, 0);
     std::string report;
     // Once the first save is through, kill at a random moment of the next few.
@@ -110,35 +226,82 @@ TEST(KillWriterTest, FileIsTheOldOrTheNewStateAfterEveryKill) {
     const std::size_t lastBegin = report.rfind("begin ");
     if (lastBegin != std::string::npos && report.find("end ", lastBegin) == std::string::npos)
       ++insideSave;
+    ASSERT_TRUE(check("after kill " + std::to_string(k)));
+  }
 
-    const std::string now = ReadAll(path);
-    if (now == a) {
-      ++sawA;
-    } else if (now == b) {
-      ++sawB;
-    } else {
-      FAIL() << "after kill " << k << " the file is neither state: " << now.size() << " bytes (a "
-             << a.size() << ", b " << b.size() << ")";
+  // The moment a random kill seldom hits: the file rewritten but not yet cut
+  // to its new length (strace sends SIGKILL as the writer enters ftruncate).
+  int tornAtTheCut = 0;
+  if (inPlace) {
+    for (int k = 0; k < kKillsAtTheCut; ++k) {
+      const bool shrink = ReadAll(path) == a;
+      std::vector<std::string> traced = {"/usr/bin/strace",
+                                         "-f",
+                                         "-qq",
+                                         "-o",
+                                         "/dev/null",
+                                         "-e",
+                                         "inject=ftruncate:signal=SIGKILL"};
+      for (const std::string& arg : args(shrink ? "b" : "a")) traced.push_back(arg);
+      std::string output;
+      const int status = hardening::Run(traced, env, &output);
+      ASSERT_EQ(status, 128 + SIGKILL) << "the writer was not killed: " << output;
+      const std::string now = ReadAll(path);
+      if (now != a && now != b) ++tornAtTheCut;
+      ASSERT_TRUE(check("after the kill at the cut " + std::to_string(k)));
     }
-    // A killed save may leave its temporary file; the saves after it remove
-    // it, so there is never more than the one of the last kill.
-    int here = 0;
-    for (const auto& e : fs::directory_iterator(scratch.path())) {
-      if (e.path() != path) ++here;
-    }
-    ASSERT_LE(here, 1) << "temporary files of earlier kills are left after kill " << k;
-    leftovers += here;
+    EXPECT_GT(tornAtTheCut, 0) << "no kill at the cut left a partial file to finish";
+  }
+
+  // Once a minute old, the temporary files of killed saves are removed by the next save.
+  const std::size_t leftovers = others().size();
+  for (const std::string& name : others()) {
+    const struct timespec old[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (folder + "/" + name).c_str(), old, 0), 0);
   }
   // One of the two saves changes the file (a group without changes writes nothing).
-  ASSERT_EQ(hardening::Run({HARDENING_KILL_WRITER, path, "a"}), 0);
-  ASSERT_EQ(hardening::Run({HARDENING_KILL_WRITER, path, "b"}), 0);
+  ASSERT_EQ(run("a"), 0);
+  ASSERT_EQ(run("b"), 0);
   EXPECT_TRUE(ReadAll(path) == b);
-  EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 1)
-      << "a save left a temporary file of a killed save behind";
-  std::cout << "kills " << kKills << ", inside a save " << insideSave << ", old/new state " << sawA
-            << "/" << sawB << ", temporary files found after a kill " << leftovers << "\n";
+  // Kept: one killed in the instant between taking the file's mode and the
+  // rename, which the cleanup does not take for abandoned.
+  int keptAtTheFileMode = 0;
+  for (const auto& [name, entry] : hardening::Listing(folder)) {
+    if (name == "varini" || name == "other") continue;
+    if (entry.rfind("600 ", 0) == 0) {
+      ADD_FAILURE() << "the cleanup left the temporary file " << name << " of a killed save";
+    } else {
+      ++keptAtTheFileMode;
+    }
+  }
+  EXPECT_EQ(copies(), 0) << "an in-place save left its copy behind";
+  if (inPlace) {
+    struct stat now {};
+    ASSERT_EQ(stat(path.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, first.st_ino) << "not written in place";
+    EXPECT_EQ(now.st_uid, first.st_uid);
+    if (c.place == Place::kSecondLink) {
+      EXPECT_TRUE(ReadAll(folder + "/other") == b);
+    }
+  }
+  std::cout << c.name << ": kills " << kKills << " (inside a save " << insideSave << ")"
+            << (inPlace ? " + " + std::to_string(kKillsAtTheCut) + " at the cut" : "")
+            << ", old/new state " << sawA << "/" << sawB << ", partial files finished by a start "
+            << finishedByStart << ", temporary files of killed saves " << leftovers << " ("
+            << keptAtTheFileMode << " kept, killed after taking the file's mode)\n";
   RecordProperty("kills_inside_a_save", insideSave);
-  RecordProperty("temporary_files_left", leftovers);
+  RecordProperty("partial_files_finished_by_a_start", finishedByStart);
 }
+
+const KillCase kKillCases[] = {
+    {"Cp949ThroughATemporaryFile", false, Place::kRename},
+    {"Utf16leThroughATemporaryFile", true, Place::kRename},
+    {"Cp949InPlaceInAFolderTheUserMayNotWrite", false, Place::kSharedFolder},
+    {"Utf16leInPlaceInAFolderTheUserMayNotWrite", true, Place::kSharedFolder},
+    {"Cp949InPlaceWithASecondLink", false, Place::kSecondLink},
+    {"Utf16leInPlaceWithASecondLink", true, Place::kSecondLink},
+};
+INSTANTIATE_TEST_SUITE_P(Saves, KillWriterTest, testing::ValuesIn(kKillCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,7 +3,8 @@
 // works, it ends normally, and the file and its folder are left exactly as
 // they were. Where the user may write the file, the run saves it: through a
 // temporary file in a writable folder, in place in a folder the user may not
-// write (a shared file set up by an administrator).
+// write (a shared file set up by an administrator) and for another user's
+// file, whose owner, group and mode stay.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +52,9 @@ const Case kCases[] = {
     {"ReadOnlyFolderWithoutFile", -1, kNobody, 0555, false},
     {"ReadOnlyFileInReadOnlyFolder", 0444, kNobody, 0555, false},
     {"WritableFileAndFolder", 0644, kNobody, 0755, true},
+    // Another user's shared file: written in place, keeping its owner.
+    {"SomeoneElsesWritableFileInAStickyFolder", 0666, kRoot, 01777, true},
+    {"SomeoneElsesWritableFileInASharedFolder", 0666, kRoot, 0777, true},
 };
 
 class UnprivilegedTest : public testing::TestWithParam<Case> {};
@@ -96,7 +100,8 @@ TEST_P(UnprivilegedTest, RunsAndLeavesWhatItMayNotWrite) {
     ASSERT_EQ(stat(path.c_str(), &now), 0);
     EXPECT_EQ(now.st_mode & 07777, static_cast<unsigned>(c.fileMode));
     EXPECT_EQ(now.st_uid, c.fileOwner);
-    if (c.folderMode == 0555) {
+    EXPECT_EQ(now.st_gid, fileBefore.st_gid);
+    if (c.folderMode == 0555 || c.fileOwner != kNobody) {
       EXPECT_EQ(now.st_ino, fileBefore.st_ino) << "not written in place";
     }
     const std::string saved = ReadAll(path);

@@ -166,6 +166,7 @@ ProbeResult RunWizardOnce(const std::string& iniPath) {
     dlg::TestSeam::QueueModal(
         [&](dlg::Dialog& base) {
           auto& d = static_cast<CWizardDlg&>(base);
+          d.m_printerList.WaitListed(varnel::Clock::now() + std::chrono::seconds(20));
           result.opened = true;
           CheckLayoutPage(d, c);
           CheckWatermarkPage(d.m_watermarkPage1, c);

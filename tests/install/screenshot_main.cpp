@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     CWizardDlg dlg(spooler);
     dlg::Dialog::SetMainWnd(&dlg);
     dlg::TestSeam::QueueModal([&](dlg::Dialog& d) {
+      dlg.m_printerList.WaitListed(varnel::Clock::now() + std::chrono::seconds(20));
       QApplication::processEvents();
       saved = d.grab().save(QString::fromLocal8Bit(argv[1]), "PNG");
     });

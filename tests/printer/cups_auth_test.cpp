@@ -3,6 +3,8 @@
 // asks for the password once, on one connection.
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -136,7 +138,8 @@ TEST_F(CupsPassword, RefusalsNameTheirCause) {
 TEST_F(CupsPassword, LocalCredentialsNeedNoPassword) {
   fixture::UseCupsServer(cups_.socket(), "");
   auto passwords = std::make_shared<ScriptedPasswords>(user_.name(), user_.password());
-  CupsSpooler spooler(CupsAccess{"", false, passwords});
+  // As the login user (an earlier answer on this thread may have named another).
+  CupsSpooler spooler(CupsAccess{getpwuid(getuid())->pw_name, false, passwords});
   EXPECT_EQ(SendDocuments(spooler, "alpha", FullSet()), Delivery::Completed()) << cups_.ErrorLog();
   EXPECT_TRUE(passwords->questions.empty());
   EXPECT_EQ(cups_.WaitForJobs("alpha", 7).size(), 7u);

@@ -328,7 +328,7 @@ TEST(CupsHungServer, SetEndsByItsDeadline) {
   for (int k = 0; k < kSlotCount; ++k) in.watermarks[k] = Watermark(kThreeSyllables);
   const auto start = Clock::now();
   EXPECT_EQ(SendDocuments(spooler, "alpha", SetDocuments(in), 1500ms),
-            Delivery::Failed(FailureReason::kDeadline));
+            Delivery::Failed(FailureReason::kNoAnswer));
   const double seconds = SecondsSince(start);
   EXPECT_GE(seconds, 1.4);
   EXPECT_LT(seconds, 3.0);  // the budget plus one clean-up grace

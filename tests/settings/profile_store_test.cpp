@@ -129,41 +129,6 @@ TEST_F(ProfileStoreTest, ReplaceKeepsPermissionsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(entries, 1);
 }
 
-// A save killed half-way leaves its temporary file ".varini.XXXXXX" beside the
-// file; the next save removes such files, but none that a running save holds
-// (locked), and nothing of any other name.
-TEST_F(ProfileStoreTest, ASaveRemovesTheTemporaryFilesOfKilledSaves) {
-  WriteBytes(ini, "[A]\nK=1\n");
-  const std::vector<std::string> stale = {".varini.AbC123", ".varini.zzzzzz", ".varini.000000"};
-  const std::vector<std::string> kept = {".varini.AbC12",  ".varini.AbC1234", "varini.AbC123",
-                                         ".other.AbC123",  ".varini.AbC-23",  ".varini.Held12",
-                                         ".varini.Link12", ".varini.Dir123",  "..varini.AbC123"};
-  for (const std::string& name : stale) WriteBytes(dir.File(name), "partial");
-  for (const std::string& name : kept) {
-    if (name == ".varini.Link12") {
-      ASSERT_EQ(::symlink("varini", dir.File(name).c_str()), 0);
-    } else if (name == ".varini.Dir123") {
-      ASSERT_EQ(::mkdir(dir.File(name).c_str(), 0700), 0);
-    } else {
-      WriteBytes(dir.File(name), "other");
-    }
-  }
-  // A save running in another process holds its temporary file locked.
-  const int held = ::open(dir.File(".varini.Held12").c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
-
-  EXPECT_TRUE(WriteProfileString("A", "K", "2", ini));
-  ::close(held);
-  for (const std::string& name : stale) EXPECT_FALSE(settings_test::Exists(dir.File(name))) << name;
-  for (const std::string& name : kept) {
-    struct stat st;
-    EXPECT_EQ(::lstat(dir.File(name).c_str(), &st), 0) << name;
-  }
-  EXPECT_EQ(ReadBytes(ini), "[A]\nK=2\n");
-  EXPECT_EQ(ReadBytes(dir.File(".varini.Held12")), "other");
-}
-
 TEST_F(ProfileStoreTest, WritingThroughASymbolicLinkReplacesItsTarget) {
   const std::string target = dir.File("real.ini");
   WriteBytes(target, "[A]\nK=1\n");
@@ -553,11 +518,15 @@ TEST_F(ProfileStorePermissionTest, AWritableFileInAFolderThatMayNotBeWrittenIsWr
   // length would leave the old tail behind.
   WriteBytes(ini, "[A]\nK=1234567890123456789\n; kept\n");
   ASSERT_EQ(::chmod(ini.c_str(), 0666), 0);
+  // The user's own state folder, where the new content is kept first.
+  settings_test::TempDir state;
+  settings_test::GiveToUnprivileged(state.path());
   ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
   const ino_t inode = StatOf(ini).st_ino;
   const std::string path = ini;
   const std::string folder = dir.path();
   ExpectChild(settings_test::RunUnprivileged([&] {
+    ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
     settings::DropProfileCache();
     if (::access(path.c_str(), W_OK) != 0) return settings_test::kCannotDropPrivileges;
     if (::access(folder.c_str(), W_OK) == 0) {

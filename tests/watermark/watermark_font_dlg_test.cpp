@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleOptionViewItem>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -364,13 +365,14 @@ TEST_F(WatermarkFontDlgTest, IndexOutsideItsListLeavesNoSelectionAndOkReturnsMin
 namespace {
 
 // The dialog with its shade list open, as one picture: the open list is a
-// window of its own, so it is painted over the dialog at its place. Every item
-// of the open list shows its own shade, and the closed field the chosen one.
+// window of its own, so it is painted over the dialog at its place. The open
+// list shows the rows its template has room for, the chosen one among them,
+// each item in its own shade, and the closed field the chosen one.
 // Written to $VARNEL_SCREENSHOT_DIR/font-dialog.png when that is set.
 TEST_F(WatermarkFontDlgTest, ScreenshotWithTheShadeListOpen) {
   dlg.m_nShadeIndex = 6;
   QImage shot;
-  std::vector<QPoint> itemPoints;  // inside each open item's swatch, left of its text
+  std::vector<std::pair<int, QPoint>> itemPoints;  // each shown item, inside its swatch
   QPoint fieldPoint;
   Run([&](CWatermarkFontDlg& d) {
     QComboBox* shade = d.GetComboBox(id::kShade);
@@ -387,17 +389,23 @@ TEST_F(WatermarkFontDlgTest, ScreenshotWithTheShadeListOpen) {
     painter.end();
     for (int i = 0; i < shade->count(); ++i) {
       const QRect item = shade->view()->visualRect(shade->model()->index(i, 0));
+      const int shown = shade->view()->viewport()->height();
+      if (item.top() < 0 || item.bottom() >= shown) continue;  // scrolled away
       const QPoint inPopup = shade->view()->viewport()->mapTo(popup, item.topLeft());
-      itemPoints.push_back(inPopup + at - all.topLeft() + QPoint(4, item.height() / 2));
+      itemPoints.push_back({i, inPopup + at - all.topLeft() + QPoint(4, item.height() / 2)});
     }
     const QRect field = shade->rect();
     fieldPoint = shade->mapTo(&d, QPoint(field.left() + 10, field.center().y())) - all.topLeft();
     shade->hidePopup();
   });
-  ASSERT_EQ(itemPoints.size(), 11u);
-  for (int i = 0; i < 11; ++i) {
+  ASSERT_GE(itemPoints.size(), 2u);
+  EXPECT_LT(itemPoints.size(), 11u) << "the list is taller than its template allows";
+  EXPECT_TRUE(std::any_of(itemPoints.begin(), itemPoints.end(), [](const auto& p) {
+    return p.first == 6;
+  })) << "the chosen item is not shown";
+  for (const auto& [i, point] : itemPoints) {
     const int grey = 255 * (10 - i) / 10;
-    EXPECT_EQ(shot.pixel(itemPoints[i]), qRgb(grey, grey, grey)) << "item " << i;
+    EXPECT_EQ(shot.pixel(point), qRgb(grey, grey, grey)) << "item " << i;
   }
   EXPECT_EQ(shot.pixel(fieldPoint), qRgb(102, 102, 102)) << "the closed field shows 60 %";
   const QByteArray dir = qgetenv("VARNEL_SCREENSHOT_DIR");

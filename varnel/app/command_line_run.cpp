@@ -7,12 +7,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <ostream>
 
 #include "app/document_text.h"
 #include "app/set_inputs_from_file.h"
 #include "app/terminal_password.h"
-#include "printer/cups_probe.h"
 #include "printer/cups_spooler.h"
 #include "printer/send_documents.h"
 #include "printer/state_reasons.h"
@@ -61,24 +61,19 @@ void UseServer(const std::string& server) {
   varnel::ForgetCupsServer();
 }
 
-std::vector<varnel::PrinterInfo> Queues(varnel::Spooler& spooler) {
-  return spooler.EnumPrinters(varnel::Clock::now() + varnel::kSendBudget);
-}
-
-// No queues from the program's own spooler: said so when its scheduler does
-// not answer (or, with -E, answers only in the clear), rather than reported
-// as an empty list.
-bool Unreachable(const std::vector<varnel::PrinterInfo>& queues, bool ownSpooler, bool encrypt,
-                 std::ostream& err) {
-  if (!queues.empty() || !ownSpooler) return false;
-  const auto deadline = varnel::Clock::now() + varnel::kSendBudget;
-  if (varnel::CupsSchedulerAnswers(deadline, encrypt)) return false;
-  if (encrypt && varnel::CupsSchedulerAnswers(deadline)) {
-    err << kProgram << varnel::ReasonName(varnel::FailureReason::kNoEncryption) << "\n";
-    return true;
+// The spooler's queues within Set's own time bound. A server that does not
+// answer is no empty list: said so, and nullopt; so is one that -E could not
+// reach encrypted.
+std::optional<std::vector<varnel::PrinterInfo>> Queues(varnel::Spooler& spooler,
+                                                       std::ostream& err) {
+  varnel::PrinterListing listing = spooler.ListPrinters(varnel::Clock::now() + varnel::kSendBudget);
+  if (listing.listed()) return std::move(listing.printers);
+  if (listing.failure == varnel::FailureReason::kNoEncryption) {
+    err << kProgram << varnel::ReasonName(listing.failure) << "\n";
+    return std::nullopt;
   }
   err << kProgram << "the print server does not answer\n";
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -126,15 +121,15 @@ int RunCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err,
       break;
   }
   UseServer(c.server);
-  const bool ownSpooler = !spooler;
-  if (ownSpooler) {
+  if (!spooler) {
     spooler = std::make_shared<varnel::CupsSpooler>(
         varnel::CupsAccess{c.user, c.encrypt, std::make_shared<TerminalPasswords>()});
   }
   if (c.action == Action::ListPrinters) {
-    const std::vector<varnel::PrinterInfo> queues = Queues(*spooler);
-    if (Unreachable(queues, ownSpooler, c.encrypt, err)) return 1;
-    for (const varnel::PrinterInfo& p : queues) out << p.name << (p.is_default ? " *" : "") << "\n";
+    const auto queues = Queues(*spooler, err);
+    if (!queues) return 1;
+    for (const varnel::PrinterInfo& p : *queues)
+      out << p.name << (p.is_default ? " *" : "") << "\n";
     return 0;
   }
 
@@ -149,9 +144,9 @@ int RunCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err,
                                             : varnel::ReleaseDocuments();
   std::vector<std::string> printers = c.printers;
   if (printers.empty()) {
-    const std::vector<varnel::PrinterInfo> queues = Queues(*spooler);
-    if (Unreachable(queues, ownSpooler, c.encrypt, err)) return 1;
-    const std::string preselected = PreselectedPrinter(queues, path);
+    const auto queues = Queues(*spooler, err);
+    if (!queues) return 1;
+    const std::string preselected = PreselectedPrinter(*queues, path);
     if (preselected.empty()) {
       err << kProgram << "no printer named, and the spooler has no default printer\n";
       return 1;

@@ -20,6 +20,8 @@ const char* ReasonLine(FailureReason reason) {
   switch (reason) {
     case FailureReason::kNoScheduler:
       return "인쇄 스풀러가 실행되고 있지 않습니다.";
+    case FailureReason::kNoAnswer:
+      return "인쇄 서버가 응답하지 않습니다.";
     case FailureReason::kNoSuchPrinter:
       return "프린터를 찾을 수 없습니다.";
     case FailureReason::kNotAccepting:

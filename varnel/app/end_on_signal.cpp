@@ -76,7 +76,8 @@ void EndOnSignal::Begin() {
 
 void EndOnSignal::Step() {
   const auto again = [this](int ms) { QTimer::singleShot(ms, this, &EndOnSignal::Step); };
-  if (!m_main.IsCreated() || !m_main.isVisible()) return again(50);  // not shown yet
+  // A box or dialog first, also one the ending itself shows (a save that
+  // failed) while the main window is already going.
   if (QWidget* popup = QApplication::activePopupWidget()) {
     popup->close();  // an open menu or drop-down list
     return again(0);
@@ -97,10 +98,13 @@ void EndOnSignal::Step() {
     }
     return again(10);
   }
+  if (!m_main.IsCreated() || !m_main.isVisible()) return again(50);  // not shown yet, or gone
+  // Asked again first, whatever comes: the close is refused while Set or
+  // Release waits for its outcome (tried again until the send is over, when
+  // its outcome box is closed as above), and the ending may show a box of its
+  // own (a save that failed), closed as above too.
+  again(50);
   m_main.close();  // the close box: the same ending as Exit
-  // Refused while Set or Release waits for its outcome: tried again until the
-  // send is over, when its outcome box is closed as above.
-  if (m_main.isVisible()) again(50);
 }
 
 }  // namespace app

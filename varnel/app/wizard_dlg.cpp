@@ -14,6 +14,7 @@
 #include "app/about_dlg.h"
 #include "app/delivery_message.h"
 #include "app/minimized_icon.h"
+#include "app/save_message.h"
 #include "app/set_inputs.h"
 #include "app/window_passwords.h"
 #include "dialog/combo_box.h"
@@ -56,7 +57,8 @@ std::shared_ptr<varnel::Spooler> WindowSpooler(std::shared_ptr<varnel::Spooler> 
 
 CWizardDlg::CWizardDlg(std::shared_ptr<varnel::Spooler> spooler)
     : dlg::Dialog(res::MainDialogTemplate()),
-      m_printerList(WindowSpooler(std::move(spooler), this), ShowPrinterListMessage),
+      m_printerList(WindowSpooler(std::move(spooler), this), ShowPrinterListMessage,
+                    varnel::CPrinterList::Start::kInBackground),
       m_watermarkPage1(1),
       m_watermarkPage2(2),
       m_watermarkPage3(3),
@@ -114,7 +116,11 @@ bool CWizardDlg::OnInitDialog() {
   for (CWatermarkPage* page : pages) page->Create(tab);
 
   dlg::ComboBox* printers = m_layoutPage.GetComboBox(res::layout::kPrinter);
-  m_printerList.FillCombo(printers, settings::ReadRememberedPrinter(m_strIniPath));
+  // The list is read beside the window: the combo is filled when it arrives
+  // (while the window still holds it), with the remembered printer preselected.
+  m_printerList.WhenListed([this, combo = QPointer<QComboBox>(printers)] {
+    if (combo) m_printerList.FillCombo(combo, settings::ReadRememberedPrinter(m_strIniPath));
+  });
   // Only a choice of the user's makes the printer worth remembering.
   connect(printers, &QComboBox::activated, this, [this] { m_bPrinterChosen = true; });
 
@@ -225,13 +231,9 @@ std::string CWizardDlg::ChosenQueue() {
   return varnel::CPrinterList::ChosenQueue(m_layoutPage.GetComboBox(res::layout::kPrinter));
 }
 
-varnel::Delivery CWizardDlg::SendAndWait(const std::vector<std::string>& docs) {
-  const std::string queue = ChosenQueue();
-  if (!queue.empty()) m_bPrinterChosen = true;
-  // The wait lasts up to the send budget: the window keeps painting, with the
-  // wait cursor, and nothing can start another send or end the run meanwhile.
-  // Disabling the focused button moves the focus on; it comes back afterwards.
-  const QPointer<QWidget> focus = focusWidget();
+std::vector<QWidget*> CWizardDlg::BeginSending() {
+  // The window keeps painting, with the wait cursor, and nothing can start
+  // another send or end the run meanwhile.
   std::vector<QWidget*> disabled;
   for (int id : {wz::kSet, wz::kRelease, wz::kExit}) {
     QWidget* button = GetDlgItem(id);
@@ -242,29 +244,63 @@ varnel::Delivery CWizardDlg::SendAndWait(const std::vector<std::string>& docs) {
   }
   m_bSending = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  return disabled;
+}
+
+void CWizardDlg::EndSending(const std::vector<QWidget*>& disabled) {
+  QApplication::restoreOverrideCursor();
+  m_bSending = false;
+  for (QWidget* button : disabled) button->setEnabled(true);
+}
+
+varnel::FailureReason CWizardDlg::AwaitPrinterList(varnel::Deadline deadline) {
+  if (m_printerList.listed()) return varnel::FailureReason::kNone;
+  const QPointer<QWidget> focus = focusWidget();
+  const std::vector<QWidget*> disabled = BeginSending();
+  const bool listed = m_printerList.WaitListed(deadline);
+  EndSending(disabled);
+  if (focus) focus->setFocus();
+  // The server just failed to list within this send's own time: asking it
+  // again now would run past the deadline.
+  return listed ? m_printerList.failure() : varnel::FailureReason::kNoAnswer;
+}
+
+varnel::Delivery CWizardDlg::SendAndWait(const std::vector<std::string>& docs,
+                                         varnel::Deadline deadline) {
+  const std::string queue = ChosenQueue();
+  if (!queue.empty()) m_bPrinterChosen = true;
+  // The wait lasts up to the deadline. Disabling the focused button moves the
+  // focus on; it comes back afterwards.
+  const QPointer<QWidget> focus = focusWidget();
+  const std::vector<QWidget*> disabled = BeginSending();
   varnel::Delivery delivery;
   QEventLoop loop;
   std::thread worker([&] {
-    delivery = m_printerList.SendDocuments(queue, docs);
+    delivery = m_printerList.SendDocuments(queue, docs, deadline);
     QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
   });
   loop.exec();
   worker.join();
-  QApplication::restoreOverrideCursor();
-  m_bSending = false;
-  for (QWidget* button : disabled) button->setEnabled(true);
+  EndSending(disabled);
   if (focus) focus->setFocus();
   return delivery;
 }
 
 void CWizardDlg::OnRelease() {
+  // One deadline for the list (when it is still being read) and the send.
+  const varnel::Deadline deadline = varnel::Clock::now() + m_printerList.sendBudget();
+  const varnel::FailureReason unlisted = AwaitPrinterList(deadline);
   m_layoutPage.UpdateData(true);  // its result is not examined
-  const varnel::Delivery delivery = SendAndWait(varnel::ReleaseDocuments());
+  const varnel::Delivery delivery = unlisted == varnel::FailureReason::kNone
+                                        ? SendAndWait(varnel::ReleaseDocuments(), deadline)
+                                        : varnel::Delivery::Failed(unlisted);
   MessageBox(app::DeliveryMessage(app::SendAction::kRelease, delivery, m_layoutPage.m_strPrinter),
              dlg::Mb::Ok);
 }
 
 void CWizardDlg::OnSet() {
+  const varnel::Deadline deadline = varnel::Clock::now() + m_printerList.sendBudget();
+  const varnel::FailureReason unlisted = AwaitPrinterList(deadline);
   m_layoutPage.UpdateData(true);  // its result is not examined
   std::array<int, varnel::kSlotCount> firstPageOnly{};
   const std::array<CWatermarkPage*, 5> pages = WatermarkPages();
@@ -272,7 +308,9 @@ void CWizardDlg::OnSet() {
     firstPageOnly[slot] = pages[slot]->m_bFirstPageOnly;
   const varnel::SetInputs in =
       app::GatherSetInputs(m_layoutPage.m_layout, firstPageOnly, m_preview);
-  const varnel::Delivery delivery = SendAndWait(varnel::SetDocuments(in));
+  const varnel::Delivery delivery = unlisted == varnel::FailureReason::kNone
+                                        ? SendAndWait(varnel::SetDocuments(in), deadline)
+                                        : varnel::Delivery::Failed(unlisted);
   MessageBox(app::DeliveryMessage(app::SendAction::kSet, delivery, m_layoutPage.m_strPrinter),
              dlg::Mb::Ok);
 }
@@ -284,23 +322,31 @@ void CWizardDlg::OnAbout() {
 
 bool CWizardDlg::DestroyWindow() {
   if (!IsCreated()) return false;
-  // Every write of the shutdown reaches the disk once, when this ends.
-  settings::ProfileGroup writeOnce(m_strIniPath);
-  m_preview.SaveLayout();  // the one place LAYOUT is written
-  const std::string chosenQueue = m_bPrinterChosen ? ChosenQueue() : std::string();
-  // The watermark pages save as they go: TAB2..TAB5, then page 1 writes the
-  // library and TAB1.
-  m_layoutPage.DestroyWindow();
-  m_watermarkPage2.DestroyWindow();
-  m_watermarkPage3.DestroyWindow();
-  m_watermarkPage4.DestroyWindow();
-  m_watermarkPage5.DestroyWindow();
-  m_watermarkPage1.DestroyWindow();
-  // Written last, so that a file without it keeps its sections in their order.
-  const auto& listed = m_printerList.printers();
-  if (std::any_of(listed.begin(), listed.end(),
-                  [&](const varnel::PrinterInfo& p) { return p.name == chosenQueue; }))
-    settings::WriteRememberedPrinter(m_strIniPath, chosenQueue);
+  const std::uint64_t failedBefore = settings::GetProfileStats().failed_writes;
+  {
+    // Every write of the shutdown reaches the disk once, when this ends.
+    settings::ProfileGroup writeOnce(m_strIniPath);
+    m_preview.SaveLayout();  // the one place LAYOUT is written
+    const std::string chosenQueue = m_bPrinterChosen ? ChosenQueue() : std::string();
+    // The watermark pages save as they go: TAB2..TAB5, then page 1 writes the
+    // library and TAB1.
+    m_layoutPage.DestroyWindow();
+    m_watermarkPage2.DestroyWindow();
+    m_watermarkPage3.DestroyWindow();
+    m_watermarkPage4.DestroyWindow();
+    m_watermarkPage5.DestroyWindow();
+    m_watermarkPage1.DestroyWindow();
+    // Written last, so that a file without it keeps its sections in their order.
+    const auto& listed = m_printerList.printers();
+    if (std::any_of(listed.begin(), listed.end(),
+                    [&](const varnel::PrinterInfo& p) { return p.name == chosenQueue; }))
+      settings::WriteRememberedPrinter(m_strIniPath, chosenQueue);
+  }
+  // A save that failed is said before the window goes; the run then ends as usual.
+  if (settings::GetProfileStats().failed_writes != failedBefore) {
+    MessageBox(app::SaveFailureMessage(m_strIniPath, settings::LastSaveError(m_strIniPath)),
+               dlg::Mb::Ok);
+  }
   m_pCurrentPage = nullptr;
   delete m_pSysMenu;  // a new run builds its own
   m_pSysMenu = nullptr;

@@ -84,8 +84,16 @@ class CWizardDlg : public dlg::Dialog {
   void OnAbout();
   // The spooler's name of the printer chosen in the layout page's combo.
   std::string ChosenQueue();
-  // Sends to the chosen printer and waits for the outcome with the event loop running.
-  varnel::Delivery SendAndWait(const std::vector<std::string>& docs);
+  // Sends to the chosen printer and waits for the outcome, by `deadline`,
+  // with the event loop running.
+  varnel::Delivery SendAndWait(const std::vector<std::string>& docs, varnel::Deadline deadline);
+  // Waits, as while sending, for a printer list still being read: kNone once
+  // it is in (or was before), the list's failure when it came failed during
+  // this wait, kNoAnswer when it did not come by the deadline.
+  varnel::FailureReason AwaitPrinterList(varnel::Deadline deadline);
+  // Set, Release and Exit disabled, the wait cursor; EndSending undoes it.
+  std::vector<QWidget*> BeginSending();
+  void EndSending(const std::vector<QWidget*>& disabled);
   void BuildSystemMenu();
   std::array<CWatermarkPage*, 5> WatermarkPages();
 

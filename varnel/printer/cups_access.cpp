@@ -20,9 +20,9 @@ const char* AnswerPassword(const char*, http_t* http, const char*, const char*, 
   std::string user = cupsUser();
   std::fill(state->password.begin(), state->password.end(), '\0');
   state->password.clear();
-  const auto start = std::chrono::steady_clock::now();
+  if (state->connection) state->connection->HoldDeadline();
   const bool given = state->access->passwords->Ask(host, state->refused, user, state->password);
-  if (state->deadline) *state->deadline += std::chrono::steady_clock::now() - start;
+  if (state->connection) state->connection->ResumeDeadline();
   if (!given) {
     state->gave_up = true;
     return nullptr;
@@ -49,10 +49,10 @@ void ApplyAccess(const CupsAccess& access, PasswordState* state) {
   cupsSetPasswordCB2(AnswerPassword, state);
 }
 
-FailureReason AccessReason(ipp_status_t status, const PasswordState& state) {
+FailureReason AccessReason(ipp_status_t status, bool refused) {
   switch (status) {
     case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
-      return state.refused ? FailureReason::kAuthRefused : FailureReason::kAuthRequired;
+      return refused ? FailureReason::kAuthRefused : FailureReason::kAuthRequired;
     case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
       return FailureReason::kAuthRequired;
     case IPP_STATUS_ERROR_FORBIDDEN:

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cups_spooler.h"
+#include "cups_transport.h"
 
 namespace varnel {
 
@@ -19,9 +20,9 @@ struct PasswordState {
   bool answered = false;  // a password was given on this connection
   bool refused = false;   // the server asked again after an answer: it was refused
   bool gave_up = false;   // no answer came: not asked again on this connection
-  // The connection's deadline: the time spent waiting for the user is added
-  // to it, since no wait for the server counts it.
-  std::chrono::steady_clock::time_point* deadline = nullptr;
+  // The connection whose deadline stands still while the user is asked:
+  // waiting for the user is no wait for the server.
+  cups::Connection* connection = nullptr;
 
   PasswordState() = default;
   PasswordState(const PasswordState&) = delete;
@@ -36,6 +37,7 @@ void ApplyAccess(const CupsAccess& access, PasswordState* state);
 
 // The reason for a refusal about who the user is (authentication, policy,
 // encryption); kNone for any other status.
-FailureReason AccessReason(ipp_status_t status, const PasswordState& state);
+// `refused`: the server refused an answer given on this connection.
+FailureReason AccessReason(ipp_status_t status, bool refused);
 
 }  // namespace varnel

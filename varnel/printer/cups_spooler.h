@@ -37,6 +37,10 @@ class CupsSpooler : public Spooler {
   ~CupsSpooler() override;
 
   std::vector<PrinterInfo> EnumPrinters(Deadline deadline) override;
+  // kNoScheduler when nothing listens, kNoAnswer when the server does not
+  // answer properly within the deadline (no reply, a reply that is none,
+  // one over the size cap).
+  PrinterListing ListPrinters(Deadline deadline) override;
   Submission SubmitRawJob(const std::string& printer, const char* bytes, std::size_t count,
                           Deadline deadline) override;
   // Asks the scheduler for the jobs' states and the queue's state until the
@@ -49,17 +53,18 @@ class CupsSpooler : public Spooler {
   void BeginBatch(Deadline deadline) override;
   void EndBatch() override;
 
-  struct Connection;
+  struct Session;
 
  private:
   // A new connection with the access applied on this thread; null when none
   // could be made (`why` says why).
-  std::unique_ptr<Connection> Open(Deadline deadline, FailureReason* why) const;
+  std::unique_ptr<Session> Open(Deadline deadline, FailureReason* why) const;
   // The batch's connection, or a new one in `own`.
-  Connection* Use(Deadline deadline, std::unique_ptr<Connection>& own, FailureReason* why);
+  Session* Use(Deadline deadline, std::unique_ptr<Session>& own, FailureReason* why);
 
   CupsAccess access_;
-  std::unique_ptr<Connection> batch_;
+  bool in_batch_ = false;
+  std::unique_ptr<Session> batch_;  // null in a batch whose connection failed
   FailureReason batch_failure_ = FailureReason::kNone;
 };
 

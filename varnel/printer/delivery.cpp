@@ -12,6 +12,8 @@ const char* ReasonName(FailureReason reason) {
       return "no printer chosen";
     case FailureReason::kNoScheduler:
       return "the scheduler is not running";
+    case FailureReason::kNoAnswer:
+      return "the print server does not answer";
     case FailureReason::kNoSuchPrinter:
       return "no such printer";
     case FailureReason::kNotAccepting:

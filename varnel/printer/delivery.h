@@ -14,6 +14,7 @@ enum class FailureReason {
   kNone,
   kNoPrinter,      // no printer was chosen: nothing was sent
   kNoScheduler,    // the spooler is not running or cannot be reached
+  kNoAnswer,       // the server took the connection but gave no proper answer in time
   kNoSuchPrinter,  // the spooler has no queue of that name (or could not hold it)
   kNotAccepting,   // the queue refuses new jobs
   kDeadline,       // the time ran out before the spooler took every job

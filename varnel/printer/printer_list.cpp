@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QMessageBox>
+#include <QTimer>
 #include <new>
 
 #include "cups_spooler.h"
@@ -15,6 +17,7 @@ namespace {
 
 // Enumeration happens before any window exists; it gets the same bound as a Set.
 constexpr auto kEnumerateBudget = kSendBudget;
+static_assert(CPrinterList::kListBudget == kSendBudget);
 
 void ShowMessage(const char* text) {
   QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(),
@@ -24,18 +27,47 @@ void ShowMessage(const char* text) {
 
 }  // namespace
 
-CPrinterList::CPrinterList(std::shared_ptr<Spooler> spooler, MessageFn message)
+CPrinterList::CPrinterList(std::shared_ptr<Spooler> spooler, MessageFn message, Start start)
     : m_pSpooler(spooler ? std::move(spooler) : std::make_shared<CupsSpooler>()),
       m_message(message ? std::move(message) : MessageFn(ShowMessage)),
       m_sendBudget(kSendBudget) {
-  Enumerate();  // an empty list is a normal state
+  if (start == Start::kNow) {
+    Enumerate();  // an empty list is a normal state
+    return;
+  }
+  m_pReceiver = std::make_unique<QObject>();
+  const Deadline deadline = Clock::now() + kListBudget;
+  m_reader = std::thread([this, deadline, spooler = m_pSpooler] {
+    PrinterListing listing;
+    bool noMemory = false;
+    try {
+      listing = spooler->ListPrinters(deadline);
+    } catch (const std::bad_alloc&) {
+      listing = {};
+      noMemory = true;
+    }
+    QMetaObject::invokeMethod(
+        m_pReceiver.get(),
+        [this, listing = std::move(listing), noMemory]() mutable {
+          Arrive(std::move(listing), noMemory);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+CPrinterList::~CPrinterList() {
+  if (m_reader.joinable()) m_reader.join();
+  m_pReceiver.reset();  // drops a list posted but not taken
 }
 
 bool CPrinterList::Enumerate() {
   m_nCount = 0;
   m_pInfo.clear();
+  m_bListed = true;
   try {
-    m_pInfo = m_pSpooler->EnumPrinters(Clock::now() + kEnumerateBudget);
+    PrinterListing listing = m_pSpooler->ListPrinters(Clock::now() + kEnumerateBudget);
+    m_failure = listing.failure;
+    m_pInfo = std::move(listing.printers);
   } catch (const std::bad_alloc&) {
     m_pInfo.clear();
     m_message(kNoMemory);
@@ -43,6 +75,36 @@ bool CPrinterList::Enumerate() {
   }
   m_nCount = static_cast<std::uint32_t>(m_pInfo.size());
   return true;
+}
+
+void CPrinterList::Arrive(PrinterListing listing, bool noMemory) {
+  m_failure = listing.failure;
+  m_pInfo = std::move(listing.printers);
+  m_nCount = static_cast<std::uint32_t>(m_pInfo.size());
+  m_bListed = true;
+  if (m_pWaiting) m_pWaiting->quit();
+  if (noMemory) m_message(kNoMemory);
+  if (auto arrived = std::move(m_arrived)) arrived();
+}
+
+void CPrinterList::WhenListed(std::function<void()> arrived) {
+  if (m_bListed) {
+    arrived();
+  } else {
+    m_arrived = std::move(arrived);
+  }
+}
+
+bool CPrinterList::WaitListed(Deadline deadline) {
+  if (m_bListed) return true;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  if (left.count() <= 0) return false;
+  QEventLoop loop;
+  QTimer::singleShot(left, &loop, &QEventLoop::quit);
+  m_pWaiting = &loop;
+  loop.exec();
+  m_pWaiting = nullptr;
+  return m_bListed;
 }
 
 int CPrinterList::FillCombo(QComboBox* combo, const std::string& preferred) const {
@@ -73,6 +135,11 @@ bool CPrinterList::SendRawJob(const std::string& printer, const char* bytes, std
 Delivery CPrinterList::SendDocuments(const std::string& printer,
                                      const std::vector<std::string>& docs) {
   return varnel::SendDocuments(*m_pSpooler, printer, docs, m_sendBudget);
+}
+
+Delivery CPrinterList::SendDocuments(const std::string& printer,
+                                     const std::vector<std::string>& docs, Deadline deadline) {
+  return varnel::SendDocumentsBy(*m_pSpooler, printer, docs, deadline);
 }
 
 }  // namespace varnel

@@ -4,8 +4,12 @@ namespace varnel {
 
 Delivery SendDocuments(Spooler& spooler, const std::string& printer,
                        const std::vector<std::string>& docs, std::chrono::milliseconds budget) {
+  return SendDocumentsBy(spooler, printer, docs, Clock::now() + budget);
+}
+
+Delivery SendDocumentsBy(Spooler& spooler, const std::string& printer,
+                         const std::vector<std::string>& docs, Deadline deadline) {
   if (printer.empty()) return Delivery::Failed(FailureReason::kNoPrinter);
-  const Deadline deadline = Clock::now() + budget;
   const SpoolerBatch batch(spooler, deadline);
   std::vector<int> jobs;
   FailureReason first_failure = FailureReason::kNone;

@@ -23,5 +23,8 @@ inline constexpr std::chrono::milliseconds kSendBudget{10000};
 Delivery SendDocuments(Spooler& spooler, const std::string& printer,
                        const std::vector<std::string>& docs,
                        std::chrono::milliseconds budget = kSendBudget);
+// The same by a deadline taken earlier (Set waited for the printer list first).
+Delivery SendDocumentsBy(Spooler& spooler, const std::string& printer,
+                         const std::vector<std::string>& docs, Deadline deadline);
 
 }  // namespace varnel

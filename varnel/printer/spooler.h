@@ -34,9 +34,21 @@ struct Submission {
   bool taken() const { return job > 0; }
 };
 
+// The local queues, or why the spooler could not list them.
+struct PrinterListing {
+  std::vector<PrinterInfo> printers;
+  // kNone when listed (no queue at all is a list too); else kNoScheduler,
+  // kNoAnswer (the server did not answer properly) or kDeadline.
+  FailureReason failure = FailureReason::kNone;
+  bool listed() const { return failure == FailureReason::kNone; }
+};
+
 class Spooler {
  public:
   virtual ~Spooler() = default;
+  // EnumPrinters with the reason of a failure; a spooler that cannot fail
+  // lists what EnumPrinters gives.
+  virtual PrinterListing ListPrinters(Deadline deadline) { return {EnumPrinters(deadline)}; }
   // The local queues in a stable order; empty when there are none or the
   // spooler cannot be reached before the deadline.
   virtual std::vector<PrinterInfo> EnumPrinters(Deadline deadline) = 0;

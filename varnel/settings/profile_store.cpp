@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "settings/file_io.h"
 #include "settings/file_text.h"
@@ -25,7 +26,15 @@ struct CachedFile {
   detail::FileText text;  // the file's encoding (and a UTF-16LE file's lines as read)
   bool dirty = false;     // `doc` holds values that are not on disk
   bool wrote = false;     // a write call was made since the outermost call or group began
-  int depth = 0;          // open calls and groups
+  // The values this run changed since the file was last read or written, in
+  // order: what a save applies again to a file that another process changed.
+  struct Change {
+    std::string section, key, value;
+    bool utf8 = false;  // written by WriteProfileStringUtf8
+  };
+  std::vector<Change> changes;
+  SaveError last_error = SaveError::kNone;
+  int depth = 0;  // open calls and groups
   std::uint64_t version = 0;
 };
 
@@ -54,6 +63,8 @@ void Load(Store& st, CachedFile& f) {
   ++st.stats.loads;
   f.loaded = true;
   f.dirty = false;  // the disk wins over values that never reached it
+  f.changes.clear();
+  detail::FinishPendingWrite(f.path);  // an in-place save that was killed
   f.version = st.next_version++;
   std::string bytes;
   ReadResult r = detail::ReadFile(f.path, &bytes, &f.stamp);
@@ -78,27 +89,12 @@ void Begin(Store& st, CachedFile& f) {
   }
 }
 
-bool Flush(Store& st, CachedFile& f) {
-  FileStamp stamp;
-  std::string unicode;
-  if (detail::IsUnicode(f.text)) unicode = detail::EncodeFileText(f.doc, f.text);
-  if (!f.readable || !detail::ReplaceFileAtomically(
-                         f.path, detail::IsUnicode(f.text) ? unicode : f.doc.Bytes(), &stamp)) {
-    ++st.stats.failed_writes;
-    return false;  // the values stay in the cache; the next group end tries again
-  }
-  ++st.stats.writes;
-  f.stamp = stamp;
-  f.dirty = false;
-  return true;
-}
-
 // The UTF-8 text of a key's raw value: in a Unicode file from the line's own
 // form when it has one (so characters that code page 949 lacks are there).
-std::string RawUtf8(const CachedFile& f, const IniDocument::KeyLine& l) {
-  if (!detail::IsUnicode(f.text)) return std::string(l.raw);
-  if (l.origin >= f.text.lines.size()) return detail::Utf8FromCp949(l.raw);
-  const std::string line = detail::Utf8OfLine(f.text.lines[l.origin], f.text.encoding);
+std::string RawUtf8(const detail::FileText& text, const IniDocument::KeyLine& l) {
+  if (!detail::IsUnicode(text)) return std::string(l.raw);
+  if (l.origin >= text.lines.size()) return detail::Utf8FromCp949(l.raw);
+  const std::string line = detail::Utf8OfLine(text.lines[l.origin], text.encoding);
   // '=' is one code unit in every encoding and no conversion makes one, so the
   // first '=' is the one the code page 949 line has.
   const std::size_t eq = line.find('=');
@@ -122,9 +118,74 @@ std::string CookUtf8(std::string_view raw) {
   return std::string(v);
 }
 
+// WriteProfileStringUtf8 on a document and its file's text: in a Unicode
+// file the line is kept in the file's own form. False when nothing changed.
+bool SetUtf8(IniDocument& doc, detail::FileText& text, std::string_view section,
+             std::string_view key, std::string_view value) {
+  if (!detail::IsUnicode(text)) return doc.Set(section, key, value);  // the bytes as they are
+  value = value.substr(0, value.find_first_of(std::string_view("\0\r\n", 3)));
+  IniDocument::KeyLine line;
+  const bool found = doc.FindKeyLine(section, key, &line);
+  const std::string raw = found ? RawUtf8(text, line) : std::string();
+  if (found && (raw == value || CookUtf8(raw) == value)) return false;
+  const auto origin = static_cast<std::uint32_t>(text.lines.size());
+  doc.SetLine(section, key, detail::Cp949FromUtf8(value), origin);
+  doc.FindKeyLine(section, key, &line);
+  text.lines.push_back(
+      detail::EncodeLine(line.text.substr(0, line.value_begin), value, text.encoding));
+  return true;
+}
+
+// Under the save lock: re-reads the file, and when another process changed
+// it since it was read, applies this run's changed values to its new content
+// (a merge, key by key); then replaces it.
+SaveError SaveMerged(Store& st, CachedFile& f, FileStamp* stamp) {
+  detail::SaveLock lock;
+  if (const SaveError e = lock.Acquire(f.path); e != SaveError::kNone) return e;
+  if (!f.readable) return SaveError::kUnreadable;
+  std::string bytes;
+  FileStamp now;
+  if (lock.Read(&bytes, &now) == ReadResult::kUnreadable) return SaveError::kUnreadable;
+  if (!(now == f.stamp)) {
+    IniDocument fresh;
+    detail::FileText text;
+    fresh.Parse(detail::DecodeFileText(std::move(bytes), &text));
+    for (const CachedFile::Change& c : f.changes) {
+      if (c.utf8) {
+        SetUtf8(fresh, text, c.section, c.key, c.value);
+      } else {
+        fresh.Set(c.section, c.key, c.value);
+      }
+    }
+    f.doc = std::move(fresh);
+    f.text = std::move(text);
+    f.stamp = now;
+    f.version = st.next_version++;
+  }
+  std::string unicode;
+  if (detail::IsUnicode(f.text)) unicode = detail::EncodeFileText(f.doc, f.text);
+  return detail::SaveLockedFile(lock, detail::IsUnicode(f.text) ? unicode : f.doc.Bytes(), stamp);
+}
+
+bool Flush(Store& st, CachedFile& f) {
+  FileStamp stamp;
+  f.last_error = SaveMerged(st, f, &stamp);
+  if (f.last_error != SaveError::kNone) {
+    ++st.stats.failed_writes;
+    return false;  // the values stay in the cache; the next group end tries again
+  }
+  ++st.stats.writes;
+  f.stamp = stamp;
+  f.dirty = false;
+  f.changes.clear();
+  return true;
+}
+
 bool End(Store& st, CachedFile& f) {
   if (--f.depth > 0) return true;
-  if (!f.wrote || !f.dirty) return true;
+  if (!f.wrote) return true;
+  f.last_error = SaveError::kNone;
+  if (!f.dirty) return true;
   return Flush(st, f);
 }
 
@@ -161,6 +222,7 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
   Begin(st, f);
   f.wrote = true;
   if (f.doc.Set(section, key, value)) {
+    f.changes.push_back({std::string(section), std::string(key), std::string(value)});
     f.dirty = true;
     f.version = st.next_version++;
   }
@@ -174,7 +236,7 @@ std::string GetProfileStringUtf8(std::string_view section, std::string_view key,
   Begin(st, f);
   IniDocument::KeyLine line;
   std::string v;
-  if (f.doc.FindKeyLine(section, key, &line)) v = CookUtf8(RawUtf8(f, line));
+  if (f.doc.FindKeyLine(section, key, &line)) v = CookUtf8(RawUtf8(f.text, line));
   End(st, f);
   return v;
 }
@@ -185,24 +247,8 @@ bool WriteProfileStringUtf8(std::string_view section, std::string_view key, std:
   CachedFile& f = Entry(st, path);
   Begin(st, f);
   f.wrote = true;
-  bool changed = false;
-  if (!detail::IsUnicode(f.text)) {
-    changed = f.doc.Set(section, key, value);  // the bytes as they are
-  } else {
-    value = value.substr(0, value.find_first_of(std::string_view("\0\r\n", 3)));
-    IniDocument::KeyLine line;
-    const bool found = f.doc.FindKeyLine(section, key, &line);
-    const std::string raw = found ? RawUtf8(f, line) : std::string();
-    changed = !found || (raw != value && CookUtf8(raw) != value);
-    if (changed) {
-      const auto origin = static_cast<std::uint32_t>(f.text.lines.size());
-      f.doc.SetLine(section, key, detail::Cp949FromUtf8(value), origin);
-      f.doc.FindKeyLine(section, key, &line);
-      f.text.lines.push_back(
-          detail::EncodeLine(line.text.substr(0, line.value_begin), value, f.text.encoding));
-    }
-  }
-  if (changed) {
+  if (SetUtf8(f.doc, f.text, section, key, value)) {
+    f.changes.push_back({std::string(section), std::string(key), std::string(value), true});
     f.dirty = true;
     f.version = st.next_version++;
   }
@@ -243,6 +289,10 @@ std::string ProfileSectionReader::GetString(std::string_view key) const {
     return {};
   }
   return std::string(detail::CookValue(raw));
+}
+
+SaveError LastSaveError(const std::string& path) {
+  return Entry(TheStore(), path).last_error;
 }
 
 ProfileStats GetProfileStats() {

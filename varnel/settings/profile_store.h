@@ -12,17 +12,20 @@
 // Writes. Each write changes the cached copy at once, so the next read sees
 // it. The file is written when the call ends, or for calls inside a group
 // when the outermost group ends: once per group, however many keys changed,
-// and not at all when no value changed. A write replaces the file atomically:
-// a temporary file in the same folder, fsync, permissions (and, where allowed,
-// owner) of the old file, rename over it, fsync of the folder; temporary
-// files that killed saves left are removed first. A file that the user may
-// write in a folder that the user may not write is written in place (see
-// file_io.h). A file that the user may not write (access(W_OK) fails), a file
-// that could not be read, a missing folder, a new file in a folder that may
-// not be written or any I/O error is a failed write: the file on disk stays
-// as it was, the values stay in the cache for the rest of the run (the next
-// group end tries again), and nothing is thrown. The cache is dropped in
-// favour of the disk when the file is changed by someone else.
+// and not at all when no value changed. A write holds the file's save lock
+// (file_io.h) across re-reading and replacing it: when another process changed
+// the file since it was read, the values this run changed are applied again,
+// in order, to the new content, so concurrent saves keep each other's keys.
+// The file is replaced through a temporary file, or written in place (with a
+// copy kept first in the user's state folder) for a file of another owner,
+// with other links, or in a folder that may not be written; see file_io.h. A
+// file that the user may not write (access(W_OK) fails), a file that could not
+// be read, a refused link, a missing folder, a new file in a folder that may
+// not be written or any I/O error is a failed write: the file on disk stays as
+// it was, the values stay in the cache for the rest of the run (the next group
+// end tries again), LastSaveError tells why, and nothing is thrown. The cache
+// is dropped in favour of the disk when the file is changed by someone else
+// between calls or groups.
 //
 // Reading rules and the layout of written lines: see ini_document.h. In short:
 // CRLF, LF or a lone CR, no final newline, blanks around names and '=', lines
@@ -39,6 +42,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "settings/save_error.h"
 
 namespace settings {
 
@@ -108,6 +113,11 @@ class ProfileSectionReader {
   ProfileGroup group_;
   std::size_t section_;
 };
+
+// The outcome of the save that ended the last outermost call or group on
+// `path` that made write calls: kNone when it wrote the file or had nothing
+// to write, else why the file was left as it was.
+SaveError LastSaveError(const std::string& path);
 
 // --- For tests, benchmarks and derived caches -------------------------------
 
