@@ -262,6 +262,15 @@ CupsSpooler::Session* CupsSpooler::Use(Deadline deadline, std::unique_ptr<Sessio
   return batch_.get();
 }
 
+FailureReason CupsSpooler::Recheck(FailureReason why, Deadline deadline) const {
+  // The batch's connection went quiet, perhaps because the scheduler ended
+  // between two documents: a new connection tells "not running" apart.
+  if (why != FailureReason::kNoAnswer || !in_batch_ || Clock::now() >= deadline) return why;
+  const Connection probe(deadline, EncryptionFor(access_));
+  return !probe && probe.failure() == FailureReason::kNoScheduler ? FailureReason::kNoScheduler
+                                                                  : why;
+}
+
 void CupsSpooler::BeginBatch(Deadline deadline) {
   batch_failure_ = FailureReason::kNone;
   batch_ = Open(deadline, &batch_failure_);
@@ -345,7 +354,7 @@ Submission CupsSpooler::SubmitRawJob(const std::string& printer, const char* byt
   const char* name = printer.c_str();
   const std::string resource = "/printers/" + printer;
   const Submission created = CreateJob(c, printer, s->auth);
-  if (!created.taken()) return created;
+  if (!created.taken()) return {0, Recheck(created.reason, deadline)};
   const int job = created.job;
   Reply finished;
   if (count == 0) {

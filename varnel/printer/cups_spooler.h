@@ -59,6 +59,9 @@ class CupsSpooler : public Spooler {
   // A new connection with the access applied on this thread; null when none
   // could be made (`why` says why).
   std::unique_ptr<Session> Open(Deadline deadline, FailureReason* why) const;
+  // `why` for a job that failed on the batch's connection, told apart from a
+  // scheduler that is no longer there.
+  FailureReason Recheck(FailureReason why, Deadline deadline) const;
   // The batch's connection, or a new one in `own`.
   Session* Use(Deadline deadline, std::unique_ptr<Session>& own, FailureReason* why);
 

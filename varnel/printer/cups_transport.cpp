@@ -268,8 +268,7 @@ Connection::Connection(Deadline deadline, http_encryption_t encryption) : m_guar
     m_failure = FailureReason::kDeadline;
     return;
   }
-  m_http =
-      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, encryption, 1, msec, nullptr);
+  m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, encryption, 1, msec, nullptr);
   if (!m_http) {
     // Refused, or no such host, at once; a server that lets the time run
     // out is there but does not answer.
