@@ -567,6 +567,11 @@ faults() {
     '  if (state->connection) state->connection->HoldDeadline();' '' \
     'CupsPassword\.' \
     'a user who takes ten seconds to type the password gets a time-out'
+  fault batch-quiet-scheduler-unnamed varnel/printer/cups_spooler.cpp \
+    '  if (why != FailureReason::kNoAnswer || !in_batch_ || Clock::now() >= deadline) return why;' \
+    '  return why;' \
+    'CupsFaultTest' \
+    'a scheduler that ended between two documents of a Set is reported as not answering'
   fault auth-window-leaves-it-to-the-terminal varnel/app/wizard_dlg.cpp \
     '  access.passwords = std::make_shared<app::WindowPasswords>(owner);' '' \
     'CupsWizardAuth|CredentialsKeys|CredentialsScenario' \
