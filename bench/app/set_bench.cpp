@@ -15,9 +15,6 @@
 // figure is the scheduler's bookkeeping.
 #include <benchmark/benchmark.h>
 
-#include <dirent.h>
-#include <signal.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
@@ -39,6 +36,7 @@
 #include "res/resource_ids.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
+#include "scheduler_state_writes.h"
 #include "submit_floors.h"
 
 namespace {
@@ -154,37 +152,6 @@ std::string SettingsFile() {
   return ini;
 }
 
-// Rewrites the private scheduler's DirtyCleanInterval and makes the cupsd
-// that this process started read its configuration again.
-bool UseDefaultStateWrites(const varnel::fixture::PrivateCups& cups) {
-  const std::string conf = cups.dir() + "/etc/cupsd.conf";
-  std::stringstream text;
-  text << std::ifstream(conf).rdbuf();
-  std::string c = text.str();
-  const std::string from = "DirtyCleanInterval 0";
-  const std::size_t at = c.find(from);
-  if (at == std::string::npos) return false;
-  c.replace(at, from.size(), "DirtyCleanInterval 30");
-  std::ofstream(conf, std::ios::trunc) << c;
-  bool signalled = false;
-  if (DIR* proc = opendir("/proc")) {
-    for (dirent* e; (e = readdir(proc));) {
-      std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
-      std::string pid, comm, state;
-      long ppid = 0;
-      if (stat >> pid >> comm >> state >> ppid && comm == "(cupsd)" && ppid == getpid())
-        signalled = kill(std::stol(pid), SIGHUP) == 0;
-    }
-    closedir(proc);
-  }
-  if (!signalled) return false;
-  for (int i = 0; i < 50; ++i) {  // until it answers again
-    usleep(200000);
-    if (varnel::fixture::RunProgram({"lpstat", "-r"}) == 0) return true;
-  }
-  return false;
-}
-
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -208,7 +175,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
 
   varnel::fixture::PrivateCups cups;
-  if (!cups.Start() || (defaultWrites && !UseDefaultStateWrites(cups)) || !cups.AddQueue(kQueue) ||
+  if (!cups.Start() || (defaultWrites && !bench::UseDefaultStateWrites(cups)) || !cups.AddQueue(kQueue) ||
       !cups.SetDefault(kQueue)) {
     std::fprintf(stderr, "private scheduler: %s\n", cups.error().c_str());
     return 1;
