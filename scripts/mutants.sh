@@ -538,11 +538,11 @@ faults() {
     'SendDocuments\.|CupsPassword\.' \
     'a server that asks for a password asks once for every document of a Set'
   fault auth-cancel-says-not-running varnel/printer/cups_access.cpp \
-    $'    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:\n      return state.refused ? FailureReason::kAuthRefused : FailureReason::kAuthRequired;\n' '' \
+    $'    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:\n      return refused ? FailureReason::kAuthRefused : FailureReason::kAuthRequired;\n' '' \
     'CupsPassword\.|CliCupsAuth|CupsWizardAuth|CredentialsKeys' \
     'a Set refused for want of a password says the scheduler is not running'
   fault auth-refused-as-required varnel/printer/cups_access.cpp \
-    'return state.refused ? FailureReason::kAuthRefused : FailureReason::kAuthRequired;' \
+    'return refused ? FailureReason::kAuthRefused : FailureReason::kAuthRequired;' \
     'return FailureReason::kAuthRequired;' \
     'CupsPassword\.|CliCupsAuth|CupsWizardAuth|CredentialsKeys' \
     'a wrong password is reported as if none had been given'
