@@ -160,7 +160,13 @@ QWidget* CreateEdit(const ControlTemplate& c, QWidget* parent, const QString& te
   edit->setReadOnly(Has(c, Style::ReadOnly));
   if (Has(c, Style::Center)) edit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   if (Has(c, Style::Right)) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  // Every edit refuses characters that code page 949 cannot hold.
+  if (Has(c, Style::Password)) {
+    // Its text is read as is, never through code page 949.
+    edit->setEchoMode(QLineEdit::Password);
+    if (c.textLimit > 0) edit->setMaxLength(c.textLimit);
+    return edit;
+  }
+  // Every other edit refuses characters that code page 949 cannot hold.
   edit->setValidator(new EditValidator(edit, c.textLimit, Has(c, Style::Number)));
   return edit;
 }

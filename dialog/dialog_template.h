@@ -59,6 +59,7 @@ enum : std::uint32_t {
   NoThousands = 1u << 26,       // up-down: no thousands separator in its buddy
   NoIntegralHeight = 1u << 27,  // list box: height not rounded to whole items
   NoTicks = 1u << 28,           // trackbar: no tick marks at all
+  Password = 1u << 29,          // edit: shows no characters, takes any (not only code page 949)
 };
 }  // namespace Style
 

@@ -601,6 +601,83 @@ faults() {
     $'  if (folder.empty() || probe.file_exists(SettingsFilePath(argv0, exe_path, probe)))\n    return SettingsFilePath(argv0, exe_path, probe);' \
     'PerUserSettingsFilePath' \
     'the packaged program run as root reads and writes a file under /usr/bin'
+  fault auth-connection-per-document varnel/printer/send_documents.cpp \
+    '  const SpoolerBatch batch(spooler, deadline);' '' \
+    'SendDocuments\.|CupsPassword\.' \
+    'a server that asks for a password asks once for every document of a Set'
+  fault auth-cancel-says-not-running varnel/printer/cups_access.cpp \
+    $'    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:\n      return refused ? FailureReason::kAuthRefused : FailureReason::kAuthRequired;\n' '' \
+    'CupsPassword\.|CliCupsAuth|CupsWizardAuth|CredentialsKeys' \
+    'a Set refused for want of a password says the scheduler is not running'
+  fault auth-refused-as-required varnel/printer/cups_access.cpp \
+    'return refused ? FailureReason::kAuthRefused : FailureReason::kAuthRequired;' \
+    'return FailureReason::kAuthRequired;' \
+    'CupsPassword\.|CliCupsAuth|CupsWizardAuth|CredentialsKeys' \
+    'a wrong password is reported as if none had been given'
+  fault auth-forbidden-unnamed varnel/printer/cups_access.cpp \
+    $'    case IPP_STATUS_ERROR_FORBIDDEN:\n' '' \
+    'CupsPolicy|CliCupsPolicy' \
+    'a user the policy denies is told the scheduler is not running'
+  fault auth-asks-again-after-no-answer varnel/printer/cups_access.cpp \
+    'if (state->gave_up || !state->access || !state->access->passwords) {' \
+    'if (!state->access || !state->access->passwords) {' \
+    'CupsPassword\.|CupsWizardAuth' \
+    'Cancel in the credentials dialog brings it back for every further document'
+  fault auth-user-not-applied varnel/printer/cups_access.cpp \
+    'if (!access.user.empty() && access.user != cupsUser()) cupsSetUser(access.user.c_str());' '' \
+    'CupsPassword\.|CliCupsAuth' \
+    '-U NAME is ignored: the password is asked for the login name'
+  fault auth-answered-user-ignored varnel/printer/cups_access.cpp \
+    '  if (!user.empty()) cupsSetUser(user.c_str());' '' \
+    'CupsPassword\.|CupsWizardAuth|CredentialsKeys' \
+    'the user name typed in the credentials dialog is not the one sent'
+  fault auth-asking-time-counts varnel/printer/cups_access.cpp \
+    '  if (state->connection) state->connection->HoldDeadline();' '' \
+    'CupsPassword\.' \
+    'a user who takes ten seconds to type the password gets a time-out'
+  fault batch-quiet-scheduler-unnamed varnel/printer/cups_spooler.cpp \
+    '  if (why != FailureReason::kNoAnswer || !in_batch_ || Clock::now() >= deadline) return why;' \
+    '  return why;' \
+    'CupsFaultTest' \
+    'a scheduler that ended between two documents of a Set is reported as not answering'
+  fault auth-window-leaves-it-to-the-terminal varnel/app/wizard_dlg.cpp \
+    '  access.passwords = std::make_shared<app::WindowPasswords>(owner);' '' \
+    'CupsWizardAuth|CredentialsKeys|CredentialsScenario' \
+    'the window never asks for the password and every Set is refused'
+  fault auth-window-asks-every-set varnel/app/window_passwords.cpp \
+    '} else if (m_have) {' '} else if (false) {' \
+    'CupsWizardAuth|CredentialsKeys' \
+    'the window asks for the password again at every Set of the run'
+  fault auth-window-second-dialog-after-refusal varnel/app/window_passwords.cpp \
+    '    if (!m_lastFromMemory) return false;' '' \
+    'CupsWizardAuth|CredentialsKeys' \
+    'a wrong password brings the dialog back within the same Set'
+  fault auth-password-shown dialog/control_factory.cpp \
+    '    edit->setEchoMode(QLineEdit::Password);' '' \
+    'CupsWizardAuth|CredentialsKeys' \
+    'the password shows as it is typed'
+  fault cli-password-echoed varnel/app/terminal_password.cpp \
+    '  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);' '' \
+    'CliCupsAuth' \
+    'the password shows on the terminal as it is typed'
+  fault cli-ctrl-c-leaves-echo-off varnel/app/terminal_password.cpp \
+    '    sigaction(kEndingSignals[i], &restore, &before[i]);' '    (void)restore;' \
+    'CliCupsAuth' \
+    'Ctrl+C at the password prompt leaves the shell without echo'
+  fault cli-encrypt-ignored varnel/printer/cups_access.cpp \
+    'return access.encrypt ? HTTP_ENCRYPTION_REQUIRED : cupsEncryption();' \
+    'return cupsEncryption();' \
+    'CupsEncryption|CliCupsEncryption' \
+    '-E sends the documents in the clear'
+  fault cli-no-encryption-as-not-running varnel/printer/cups_spooler.cpp \
+    '      *why = FailureReason::kNoEncryption;' '      *why = FailureReason::kNoScheduler;' \
+    'CupsEncryption|CliCupsEncryption' \
+    'a server without encryption is reported as not running'
+  fault message-auth-as-not-running varnel/app/delivery_message.cpp \
+    '      return "인쇄 서버가 사용자 인증을 요구합니다.";' \
+    '      return "인쇄 스풀러가 실행되고 있지 않습니다.";' \
+    'DeliveryMessage|CupsWizardAuth|CredentialsKeys' \
+    'the window says the spooler is not running when the server wants a password'
 }
 
 # --- The machinery ------------------------------------------------------------

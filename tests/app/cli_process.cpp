@@ -34,6 +34,7 @@ ProgramResult RunWithoutDisplay(const std::string& program, const std::vector<st
     dup2(err[1], 2);
     const int null_fd = open("/dev/null", O_RDONLY);
     dup2(null_fd, 0);
+    if (options.noTerminal) setsid();  // a session of its own: no controlling terminal
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(name);
     for (const auto& [name, value] : options.env) {
       if (value.empty())

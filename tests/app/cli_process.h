@@ -19,6 +19,9 @@ struct ProgramOptions {
   bool unprivileged = false;
   // Killed (and reported as 128 + 9) when it has not ended by then.
   std::chrono::milliseconds timeout = std::chrono::seconds(60);
+  // Without a controlling terminal, as from a desktop launcher or cron, even
+  // when the test runs on one.
+  bool noTerminal = false;
   // Variables set for the child (an empty value removes the variable).
   std::vector<std::pair<std::string, std::string>> env;
 };

@@ -91,6 +91,29 @@ TEST(ParseCommandLine, ValuesInBothFormsAndEachPrinterOnce) {
   EXPECT_TRUE(c.dryRun);
 }
 
+// -U and -E as lp has them, each in its long form too; a user name needs a
+// value, and there is no option of any form for a password.
+TEST(ParseCommandLine, UserAndEncryptionAsLpTakesThem) {
+  const app::CommandLine shortForms = ParseCommandLine({"--set", "-U", "kim", "-E"});
+  EXPECT_EQ(shortForms.action, Action::Set);
+  EXPECT_EQ(shortForms.user, "kim");
+  EXPECT_TRUE(shortForms.encrypt);
+  const app::CommandLine longForms =
+      ParseCommandLine({"--user=lee", "--encrypt", "--list-printers"});
+  EXPECT_EQ(longForms.action, Action::ListPrinters);
+  EXPECT_EQ(longForms.user, "lee");
+  EXPECT_TRUE(longForms.encrypt);
+  EXPECT_FALSE(ParseCommandLine({"--release"}).encrypt);
+  EXPECT_EQ(ParseCommandLine({"--set", "-U"}).error, "option '-U' needs an argument");
+  EXPECT_EQ(ParseCommandLine({"--set", "--user="}).error,
+            "option '--user' needs a non-empty argument");
+  EXPECT_EQ(ParseCommandLine({"--set", "-E=1"}).action, Action::UsageError);
+  EXPECT_EQ(ParseCommandLine({"--set", "--password", "x"}).error, "unknown option '--password'");
+  const std::string help = app::HelpText();
+  for (const char* word : {"-U, --user NAME", "-E, --encrypt"})
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
 TEST(ReadableDocument, ControlBytesEscapedAndWatermarkTextInUtf8) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {varnel::ResetStream(), "\\x1b+7;0;0;0;0*\\x1b+8;0;0*\\x1b+3;3K"},

@@ -53,6 +53,18 @@ TEST(DeliveryMessage, EachOutcomeHasItsOwnWords) {
        "프린터(사무실)에 설정을 보내지 못했습니다.\n프린터를 찾을 수 없습니다."},
       {SendAction::kSet, Delivery::Failed(FailureReason::kNotAccepting),
        "프린터(사무실)에 설정을 보내지 못했습니다.\n프린터 대기열이 작업을 받지 않습니다."},
+      // Refusals about who the user is each name their own cause, never "not running".
+      {SendAction::kSet, Delivery::Failed(FailureReason::kAuthRequired),
+       "프린터(사무실)에 설정을 보내지 못했습니다.\n인쇄 서버가 사용자 인증을 요구합니다."},
+      {SendAction::kRelease, Delivery::Failed(FailureReason::kAuthRefused),
+       "프린터(사무실)에 설정을 보내지 못했습니다.\n"
+       "인쇄 서버가 사용자 이름 또는 암호를 받아들이지 않았습니다."},
+      {SendAction::kSet, Delivery::Failed(FailureReason::kForbidden),
+       "프린터(사무실)에 설정을 보내지 못했습니다.\n"
+       "인쇄 서버의 정책상 이 사용자는 이 프린터에 인쇄할 수 없습니다."},
+      {SendAction::kSet, Delivery::Failed(FailureReason::kNoEncryption),
+       "프린터(사무실)에 설정을 보내지 못했습니다.\n인쇄 서버와 암호화된 연결을 만들지 "
+       "못했습니다."},
       {SendAction::kSet, Delivery::Failed(FailureReason::kDeadline),
        "프린터(사무실)에 설정을 보내지 못했습니다.\n"
        "인쇄 스풀러가 제한 시간 안에 작업을 모두 받지 못했습니다."},

@@ -132,7 +132,7 @@ TEST_P(TemplateTabOrder, TabAndShiftTabFollowTheTemplate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTemplate, TemplateTabOrder,
-                         testing::Values(100, 102, 130, 132, 134, 138, 140, 141, 144, 145),
+                         testing::Values(100, 102, 130, 132, 134, 138, 140, 141, 144, 145, 150),
                          [](const testing::TestParamInfo<int>& info) {
                            return "Template" + std::to_string(info.param);
                          });

@@ -177,17 +177,19 @@ TEST(CupsReconnect, TheConnectionAfterAClosingReplyIsBoundedToo) {
 TEST(CupsPassword, AServerThatAsksForThePasswordGetsTheCallbacksAnswer) {
   FakeIppServer server(Mode::kAskPassword);
   fixture::UseCupsServer(server.server(), "");
-  cupsSetUser("user");
-  int asked = 0;
-  cupsSetPasswordCB2(
-      [](const char*, http_t*, const char*, const char*, void* data) -> const char* {
-        ++*static_cast<int*>(data);
-        return "secret";
-      },
-      &asked);
-  CupsSpooler spooler;
+  struct Answer : PasswordSource {
+    int asked = 0;
+    bool Ask(const std::string&, bool, std::string& user, std::string& password) override {
+      ++asked;
+      user = "user";
+      password = "secret";
+      return true;
+    }
+  };
+  auto answer = std::make_shared<Answer>();
+  CupsSpooler spooler(CupsAccess{"", false, answer});
   const PrinterListing listing = spooler.ListPrinters(Clock::now() + 5s);
-  cupsSetPasswordCB2(nullptr, nullptr);
+  const int asked = answer->asked;
   cupsSetUser(nullptr);
   ForgetCupsServer();
   EXPECT_EQ(listing.failure, FailureReason::kNone);

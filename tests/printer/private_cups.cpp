@@ -187,14 +187,27 @@ bool PrivateCups::Fail(const std::string& what) {
   return false;
 }
 
-bool PrivateCups::Start(bool keep_job_history) {
+std::string PrivateCups::socket() const {
+  return dir_ + "/cups.sock";
+}
+
+std::string PrivateCups::ErrorLog() const {
+  std::ifstream log(dir_ + "/log/error_log");
+  std::stringstream s;
+  s << log.rdbuf();
+  return s.str();
+}
+
+bool PrivateCups::Start(bool keep_job_history, JobAccess access) {
   (void)kIsolated;
   char tmpl[] = "/tmp/varnel-cupsd-XXXXXX";
   if (!mkdtemp(tmpl)) return Fail("mkdtemp failed");
   dir_ = tmpl;
   fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);
-  for (const char* sub : {"etc", "jobs", "home"}) fs::create_directories(dir_ + "/" + sub);
+  // etc/ssl: where the scheduler makes its certificate for encrypted connections.
+  for (const char* sub : {"etc", "etc/ssl", "jobs", "home"})
+    fs::create_directories(dir_ + "/" + sub);
   for (const char* sub : {"spool", "spool/tmp", "cache", "state", "log"}) {
     fs::create_directories(dir_ + "/" + sub);
     if (!OwnByLp(dir_ + "/" + sub)) return Fail(std::string("cannot give ") + sub + " to lp");
@@ -204,7 +217,7 @@ bool PrivateCups::Start(bool keep_job_history) {
   for (int attempt = 1;; ++attempt) {
     const int port = FreePort();
     server_ = "127.0.0.1:" + std::to_string(port);
-    if (StartScheduler(port, keep_job_history)) break;
+    if (StartScheduler(port, keep_job_history, access)) break;
     if (attempt == 5 || cupsd_ >= 0) return false;
   }
   UseCupsServer(server_, dir_ + "/home");
@@ -213,7 +226,7 @@ bool PrivateCups::Start(bool keep_job_history) {
 
 // Writes the configuration for `port`, starts the scheduler and waits until
 // it listens there itself; false (and cupsd_ < 0 when it ended) otherwise.
-bool PrivateCups::StartScheduler(int port, bool keep_job_history) {
+bool PrivateCups::StartScheduler(int port, bool keep_job_history, JobAccess access) {
   std::ofstream(dir_ + "/etc/cups-files.conf")
       << RunAs() << "SystemGroup root\n"
       << "ServerRoot " << dir_ << "/etc\nRequestRoot " << dir_ << "/spool\n"
@@ -222,16 +235,31 @@ bool PrivateCups::StartScheduler(int port, bool keep_job_history) {
       << "AccessLog " << dir_ << "/log/access_log\nPageLog " << dir_ << "/log/page_log\n"
       << "Printcap " << dir_ << "/cache/printcap\n"
       << "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\nFileDevice No\n";
-  // No authentication anywhere: the scheduler is reachable only from here.
+  // No authentication but where a test asks for it: the scheduler is
+  // reachable only from here.
+  std::string jobs_limit;
+  if (access == JobAccess::kPassword) {
+    jobs_limit =
+        "  <Limit Create-Job Print-Job Send-Document>\n    AuthType Basic\n"
+        "    Require valid-user\n    Order deny,allow\n  </Limit>\n";
+  } else if (access == JobAccess::kDenied) {
+    // The scheduler lets loopback clients past any host rule: the denial is
+    // of users, every one of them but root's group.
+    jobs_limit =
+        "  <Limit Create-Job Print-Job Send-Document>\n    AuthType Basic\n"
+        "    Require user @SYSTEM\n    Order deny,allow\n  </Limit>\n";
+  }
   std::ofstream(dir_ + "/etc/cupsd.conf")
-      << "LogLevel warn\nListen " << server_ << "\n"
-      << "Browsing No\nBrowseLocalProtocols none\nDefaultAuthType None\nWebInterface No\n"
+      << "LogLevel " << (access == JobAccess::kOpen ? "warn" : "info") << "\nListen " << server_
+      << "\nListen " << socket() << "\n"
+      << "Browsing No\nBrowseLocalProtocols none\nDefaultAuthType "
+      << (access == JobAccess::kOpen ? "None" : "Basic") << "\nWebInterface No\n"
       << "MaxJobs 0\nPreserveJobHistory " << (keep_job_history ? "Yes" : "No")
       << "\nDirtyCleanInterval 0\n"
       << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
       << "<Policy default>\n  JobPrivateAccess all\n  JobPrivateValues none\n"
       << "  SubscriptionPrivateAccess all\n  SubscriptionPrivateValues none\n"
-      << "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+      << jobs_limit << "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
   const int log_fd = open((dir_ + "/log/cupsd.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   cupsd_ = Spawn({"/usr/sbin/cupsd", "-f", "-c", dir_ + "/etc/cupsd.conf", "-s",
                   dir_ + "/etc/cups-files.conf"},
@@ -359,6 +387,34 @@ int PrivateCups::UnfinishedJobs(const std::string& queue) {
   return static_cast<int>(std::count(out.begin(), out.end(), '\n'));
 }
 
+ThrowawayUser::ThrowawayUser() {
+  if (getuid() != 0) {
+    why_not_ = "only root can make a user whose password the scheduler checks";
+    return;
+  }
+  if (!fs::exists("/etc/pam.d/cups")) {
+    why_not_ = "no PAM service \"cups\" (/etc/pam.d/cups, package cups-daemon)";
+    return;
+  }
+  name_ = "varnelauth" + std::to_string(getpid());
+  // Spaces and a colon-free mix: what a password may hold, nothing chpasswd splits.
+  password_ = "pw " + std::to_string(getpid()) + " Zq9!";
+  std::string out;
+  if (RunProgram({"/usr/sbin/useradd", "-M", "-N", "-s", "/usr/sbin/nologin", name_}, &out) != 0) {
+    why_not_ = "useradd: " + out;
+    name_.clear();
+    return;
+  }
+  FILE* chpasswd = popen("/usr/sbin/chpasswd", "w");
+  const bool written =
+      chpasswd && std::fprintf(chpasswd, "%s:%s\n", name_.c_str(), password_.c_str()) > 0;
+  if (!chpasswd || pclose(chpasswd) != 0 || !written) why_not_ = "chpasswd failed";
+}
+
+ThrowawayUser::~ThrowawayUser() {
+  if (!name_.empty()) RunProgram({"/usr/sbin/userdel", "-f", name_});
+}
+
 int FreePort() {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
@@ -385,6 +441,35 @@ SilentServer::SilentServer() {
 
 SilentServer::~SilentServer() {
   close(fd_);
+}
+
+ClearOnlyServer::ClearOnlyServer() {
+  fd_ = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  listen(fd_, 16);
+  getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+  port_ = ntohs(addr.sin_port);
+  thread_ = std::thread([this] {
+    for (int client; (client = accept(fd_, nullptr, nullptr)) >= 0;) {
+      std::string head;
+      char c;
+      while (head.find("\r\n\r\n") == std::string::npos && read(client, &c, 1) == 1) head += c;
+      const char reply[] =
+          "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      (void)!write(client, reply, sizeof reply - 1);
+      close(client);
+    }
+  });
+}
+
+ClearOnlyServer::~ClearOnlyServer() {
+  shutdown(fd_, SHUT_RDWR);
+  close(fd_);
+  thread_.join();
 }
 
 }  // namespace varnel::fixture

@@ -7,12 +7,21 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace varnel::fixture {
 
 // Runs argv (no shell) and waits; the exit status, or -1 when it did not run.
 int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
+
+// Who may submit jobs (Create-Job, Print-Job, Send-Document) to a private
+// scheduler; everything else is open to all.
+enum class JobAccess {
+  kOpen,
+  kPassword,  // Basic authentication checked by PAM (service "cups"), any valid user
+  kDenied,    // the policy denies it to every user that is not root's group (after Basic)
+};
 
 class PrivateCups {
  public:
@@ -24,7 +33,7 @@ class PrivateCups {
   // Writes the configuration, starts cupsd and points this process's libcups
   // at it. False with `error()` set when something did not work. With
   // `keep_job_history` false the scheduler forgets every job once it is done.
-  bool Start(bool keep_job_history = true);
+  bool Start(bool keep_job_history = true, JobAccess access = JobAccess::kOpen);
   // A raw queue on a socket printer of its own, enabled and accepting. With
   // `listening` false the device's port has nobody behind it (connections are
   // refused) until StartDevice.
@@ -52,12 +61,16 @@ class PrivateCups {
   int UnfinishedJobs(const std::string& queue = {});
 
   const std::string& server() const { return server_; }  // "127.0.0.1:PORT"
+  // Its local (domain) socket, where the scheduler knows who the client is.
+  std::string socket() const;
   const std::string& error() const { return error_; }
   const std::string& dir() const { return dir_; }
+  // The scheduler's error log, for a failing test's output.
+  std::string ErrorLog() const;
 
  private:
   bool Fail(const std::string& what);
-  bool StartScheduler(int port, bool keep_job_history);
+  bool StartScheduler(int port, bool keep_job_history, JobAccess access);
   std::vector<std::string> Admin(std::vector<std::string> args) const;
 
   std::string dir_;
@@ -74,6 +87,26 @@ class PrivateCups {
 // LPDEST or PRINTER, so that nothing of the machine's printing leaks in.
 void UseCupsServer(const std::string& server, const std::string& home);
 
+// A user of the machine with a password, for a scheduler that checks one
+// through PAM; made with useradd and chpasswd and removed again at the end.
+// Only root can make one: `why_not()` says why there is none.
+class ThrowawayUser {
+ public:
+  ThrowawayUser();
+  ~ThrowawayUser();
+  ThrowawayUser(const ThrowawayUser&) = delete;
+  ThrowawayUser& operator=(const ThrowawayUser&) = delete;
+  bool made() const { return why_not_.empty(); }
+  const std::string& why_not() const { return why_not_; }
+  const std::string& name() const { return name_; }
+  const std::string& password() const { return password_; }
+
+ private:
+  std::string name_;
+  std::string password_;
+  std::string why_not_;
+};
+
 // A loopback socket that takes connections but never answers: a hung server.
 class SilentServer {
  public:
@@ -84,6 +117,20 @@ class SilentServer {
  private:
   int fd_ = -1;
   int port_ = 0;
+};
+
+// A loopback HTTP server that answers every request in the clear with an
+// error and never offers encryption.
+class ClearOnlyServer {
+ public:
+  ClearOnlyServer();
+  ~ClearOnlyServer();
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
 };
 
 // A loopback port that nothing listens on.

@@ -49,6 +49,16 @@ TEST(SendDocuments, UnknownOrRejectingPrinterFailsWithItsReason) {
   EXPECT_TRUE(spooler.jobs().empty());
 }
 
+// Every call of one send, the wait included, runs in one batch of the spooler
+// (on CUPS: one connection, one authentication); the next send has its own.
+TEST(SendDocuments, OneSendIsOneBatch) {
+  MemorySpooler spooler = TwoPrinters();
+  ASSERT_EQ(SendDocuments(spooler, "beta", kDocs), Delivery::Completed());
+  ASSERT_EQ(SendDocuments(spooler, "alpha", kDocs), Delivery::Completed());
+  EXPECT_EQ(spooler.batches(), 2);
+  EXPECT_EQ(spooler.call_batches(), (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2}));
+}
+
 // With no printer chosen nothing at all reaches the spooler.
 TEST(SendDocuments, NoPrinterSendsNothing) {
   MemorySpooler spooler({{"", true}});

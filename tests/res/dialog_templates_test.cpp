@@ -20,7 +20,7 @@ using dlg::Kind;
 namespace S = dlg::Style;
 namespace D = dlg::DialogStyle;
 
-constexpr int kAllTemplates[] = {100, 102, 130, 132, 134, 138, 140, 141, 144, 145};
+constexpr int kAllTemplates[] = {100, 102, 130, 132, 134, 138, 140, 141, 144, 145, 150};
 
 const DialogTemplate& T(int id) {
   const DialogTemplate* t = res::FindTemplate(id);

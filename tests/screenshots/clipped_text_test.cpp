@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "app/about_dlg.h"
+#include "app/credentials_dlg.h"
 #include "app/wizard_fixture.h"
 #include "dialog/accessibility.h"
 #include "dialog/control_factory.h"
@@ -187,8 +188,15 @@ TEST_F(ClippedText, NoTextOfAnyDialogIsCutAtThisScale) {
     d.ShowPage(1);
     dlg::TestSeam::QueueModal([&](dlg::Dialog& font) { add(ClippedTexts(&font, "font dialog:")); });
     d.Page(1)->GetPushButton(res::wmpage::kFont)->click();
+
+    // The longest server name the prompt usually shows: an address with a port.
+    dlg::TestSeam::QueueModal(
+        [&](dlg::Dialog& cred) { add(ClippedTexts(&cred, "credentials dialog:")); });
+    CCredentialsDlg credentials("192.168.100.200:631", "administrator", &d);
+    credentials.DoModal();
   });
-  EXPECT_EQ(dialogs, 6 + 3);  // six pages, the about box, the library and font dialogs
+  // Six pages, the about box, the library, font and credentials dialogs.
+  EXPECT_EQ(dialogs, 6 + 4);
   std::string all;
   for (const std::string& c : clipped) all += "  " + c + "\n";
   EXPECT_TRUE(clipped.empty()) << "at scale " << qgetenv("QT_SCALE_FACTOR").toStdString()

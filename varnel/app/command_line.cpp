@@ -111,6 +111,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       c.hasSettings = true;
     } else if (name == "--server") {
       if (!value(&c.server)) return Wrong(error);
+    } else if ((name == "-U" && flag) || name == "--user") {
+      if (!value(&c.user)) return Wrong(error);
+    } else if ((name == "-E" || name == "--encrypt") && flag) {
+      c.encrypt = true;
     } else if (!arg.empty() && arg[0] == '-') {
       return Wrong("unknown option '" + arg + "'");
     } else {
@@ -133,12 +137,13 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 }
 
 std::string UsageText() {
-  return "Usage: varnel [--settings FILE] [--server HOST[:PORT]] --set [--printer NAME]... "
+  return "Usage: varnel [--settings FILE] [SERVER OPTIONS] --set [--printer NAME]... "
          "[--dry-run]\n"
-         "       varnel [--settings FILE] [--server HOST[:PORT]] --release [--printer NAME]... "
+         "       varnel [--settings FILE] [SERVER OPTIONS] --release [--printer NAME]... "
          "[--dry-run]\n"
-         "       varnel [--server HOST[:PORT]] --list-printers\n"
-         "       varnel -h | --help | --version\n";
+         "       varnel [SERVER OPTIONS] --list-printers\n"
+         "       varnel -h | --help | --version\n"
+         "Server options: [--server HOST[:PORT]] [-U|--user NAME] [-E|--encrypt]\n";
 }
 
 std::string HelpText() {
@@ -156,6 +161,10 @@ std::string HelpText() {
          "  --settings FILE       read this settings file instead of the program's own;\n"
          "                        it is never written\n"
          "  --server HOST[:PORT]  use this print server instead of the configured one\n"
+         "  -U, --user NAME       the user name to give the print server, instead of\n"
+         "                        the login name\n"
+         "  -E, --encrypt         encrypt the connection to the print server; fail if\n"
+         "                        it cannot be encrypted\n"
          "  --list-printers       list the print queues, one per line, the default\n"
          "                        marked with ' *'\n"
          "  --dry-run             with --set or --release: print each printer's documents\n"
@@ -166,7 +175,11 @@ std::string HelpText() {
          "Exit status: 0 when every printer got every document, 1 when a printer did\n"
          "not (one line on standard error for each) or the print server does not\n"
          "answer, 2 for a wrong option or a missing argument, or a settings file that\n"
-         "cannot be read.\n";
+         "cannot be read.\n"
+         "\n"
+         "When the print server asks who the user is, the password is asked for once,\n"
+         "on the terminal; without a terminal the send fails and says so. No password\n"
+         "is taken from an option or from the environment.\n";
 }
 
 std::string VersionText() {

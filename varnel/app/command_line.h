@@ -22,7 +22,9 @@ struct CommandLine {
   std::vector<std::string> printers;  // --printer, in order, each once
   std::string settings;               // --settings; "" for the program's own file
   bool hasSettings = false;
-  std::string server;  // --server; "" for the configured one
+  std::string server;    // --server; "" for the configured one
+  std::string user;      // -U/--user; "" for libcups' own (the login name)
+  bool encrypt = false;  // -E/--encrypt: the connection must be encrypted
   bool dryRun = false;
   std::string error;  // for UsageError, one line without the program name
 };

@@ -12,6 +12,7 @@
 
 #include "app/document_text.h"
 #include "app/set_inputs_from_file.h"
+#include "app/terminal_password.h"
 #include "printer/cups_spooler.h"
 #include "printer/send_documents.h"
 #include "printer/state_reasons.h"
@@ -61,11 +62,16 @@ void UseServer(const std::string& server) {
 }
 
 // The spooler's queues within Set's own time bound. A server that does not
-// answer is no empty list: said so, and nullopt.
+// answer is no empty list: said so, and nullopt; so is one that -E could not
+// reach encrypted.
 std::optional<std::vector<varnel::PrinterInfo>> Queues(varnel::Spooler& spooler,
                                                        std::ostream& err) {
   varnel::PrinterListing listing = spooler.ListPrinters(varnel::Clock::now() + varnel::kSendBudget);
   if (listing.listed()) return std::move(listing.printers);
+  if (listing.failure == varnel::FailureReason::kNoEncryption) {
+    err << kProgram << varnel::ReasonName(listing.failure) << "\n";
+    return std::nullopt;
+  }
   err << kProgram << "the print server does not answer\n";
   return std::nullopt;
 }
@@ -115,7 +121,10 @@ int RunCommandLine(const CommandLine& c, std::ostream& out, std::ostream& err,
       break;
   }
   UseServer(c.server);
-  if (!spooler) spooler = std::make_shared<varnel::CupsSpooler>();
+  if (!spooler) {
+    spooler = std::make_shared<varnel::CupsSpooler>(
+        varnel::CupsAccess{c.user, c.encrypt, std::make_shared<TerminalPasswords>()});
+  }
   if (c.action == Action::ListPrinters) {
     const auto queues = Queues(*spooler, err);
     if (!queues) return 1;

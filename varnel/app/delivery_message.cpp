@@ -32,6 +32,14 @@ const char* ReasonLine(FailureReason reason) {
       return "인쇄 스풀러가 작업을 거부했습니다.";
     case FailureReason::kJobStopped:
       return "작업이 중단되었거나 취소되었습니다.";
+    case FailureReason::kAuthRequired:
+      return "인쇄 서버가 사용자 인증을 요구합니다.";
+    case FailureReason::kAuthRefused:
+      return "인쇄 서버가 사용자 이름 또는 암호를 받아들이지 않았습니다.";
+    case FailureReason::kForbidden:
+      return "인쇄 서버의 정책상 이 사용자는 이 프린터에 인쇄할 수 없습니다.";
+    case FailureReason::kNoEncryption:
+      return "인쇄 서버와 암호화된 연결을 만들지 못했습니다.";
     case FailureReason::kNone:
     case FailureReason::kNoPrinter:
       break;

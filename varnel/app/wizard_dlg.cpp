@@ -16,10 +16,12 @@
 #include "app/minimized_icon.h"
 #include "app/save_message.h"
 #include "app/set_inputs.h"
+#include "app/window_passwords.h"
 #include "dialog/combo_box.h"
 #include "dialog/data_exchange.h"
 #include "dialog/tab_control.h"
 #include "printer/command_stream.h"
+#include "printer/cups_spooler.h"
 #include "printer/send_documents.h"
 #include "res/dialog_templates.h"
 #include "res/icon.h"
@@ -41,11 +43,21 @@ void ShowPrinterListMessage(const char* text) {
   dlg::MessageBox(dlg::Dialog::MainWnd(), text, dlg::Mb::Ok);
 }
 
+// The given spooler, or CUPS with the window's own password dialog: libcups
+// then never asks on a terminal the window may have been started from.
+std::shared_ptr<varnel::Spooler> WindowSpooler(std::shared_ptr<varnel::Spooler> spooler,
+                                               QWidget* owner) {
+  if (spooler) return spooler;
+  varnel::CupsAccess access;
+  access.passwords = std::make_shared<app::WindowPasswords>(owner);
+  return std::make_shared<varnel::CupsSpooler>(std::move(access));
+}
+
 }  // namespace
 
 CWizardDlg::CWizardDlg(std::shared_ptr<varnel::Spooler> spooler)
     : dlg::Dialog(res::MainDialogTemplate()),
-      m_printerList(std::move(spooler), ShowPrinterListMessage,
+      m_printerList(WindowSpooler(std::move(spooler), this), ShowPrinterListMessage,
                     varnel::CPrinterList::Start::kInBackground),
       m_watermarkPage1(1),
       m_watermarkPage2(2),

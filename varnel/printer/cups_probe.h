@@ -5,6 +5,7 @@
 
 namespace varnel {
 
-bool CupsSchedulerAnswers(Deadline deadline);
+// `encrypted`: only over an encrypted connection.
+bool CupsSchedulerAnswers(Deadline deadline, bool encrypted = false);
 
 }  // namespace varnel

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <thread>
 
+#include "printer/cups_access.h"
 #include "printer/cups_transport.h"
 
 namespace varnel {
@@ -71,9 +72,13 @@ bool SameName(const std::string& a, const std::string& b) {
 }
 
 // Why a request got no good answer: no proper answer at all (cut at the
-// deadline, closed, garbage, over the cap), else what the scheduler said.
-FailureReason ReasonOf(const Reply& reply) {
+// deadline, closed, garbage, over the cap), a refusal of who the user is
+// (`auth`: what this connection answered), else what the scheduler said.
+FailureReason ReasonOf(const Reply& reply, const PasswordState* auth = nullptr) {
   if (!reply.answered()) return reply.failure;
+  if (const FailureReason why = AccessReason(reply.status, auth && auth->refused);
+      why != FailureReason::kNone)
+    return why;
   switch (reply.status) {
     case IPP_STATUS_ERROR_NOT_FOUND:
       return FailureReason::kNoSuchPrinter;
@@ -88,7 +93,7 @@ FailureReason ReasonOf(const Reply& reply) {
 
 // Create-Job on our own connection. (cupsCreateJob looks the printer up again,
 // and on a slow server falls back to connections without any time bound.)
-Submission CreateJob(Connection& c, const std::string& name) {
+Submission CreateJob(Connection& c, const std::string& name, const PasswordState& auth) {
   ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                PrinterUri(name).c_str());
@@ -103,7 +108,7 @@ Submission CreateJob(Connection& c, const std::string& name) {
     }
   }
   if (result.job <= 0) {
-    const FailureReason why = ReasonOf(reply);
+    const FailureReason why = ReasonOf(reply, &auth);
     result = {0, why == FailureReason::kNone ? FailureReason::kRefused : why};
   }
   return result;
@@ -201,6 +206,13 @@ void CancelJob(Connection& c, const std::string& name, int job) {
 
 }  // namespace
 
+// One connection with what its server asked of the user.
+struct CupsSpooler::Session {
+  Session(Deadline deadline, http_encryption_t encryption) : conn(deadline, encryption) {}
+  Connection conn;
+  PasswordState auth;
+};
+
 bool IsValidQueueName(const std::string& name) {
   if (name.empty() || name.size() > 127) return false;
   for (unsigned char c : name) {
@@ -216,14 +228,71 @@ void ForgetCupsServer() {
   cupsSetServer(nullptr);
 }
 
+CupsSpooler::CupsSpooler() = default;
+CupsSpooler::CupsSpooler(CupsAccess access) : access_(std::move(access)) {}
+CupsSpooler::~CupsSpooler() = default;
+
+std::unique_ptr<CupsSpooler::Session> CupsSpooler::Open(Deadline deadline,
+                                                        FailureReason* why) const {
+  auto s = std::make_unique<Session>(deadline, EncryptionFor(access_));
+  if (!s->conn) {
+    *why = s->conn.failure();
+    // A server that answers in the clear but not encrypted is not "not running".
+    if (*why == FailureReason::kNoScheduler && access_.encrypt && Connection(deadline))
+      *why = FailureReason::kNoEncryption;
+    return nullptr;
+  }
+  s->auth.connection = &s->conn;
+  ApplyAccess(access_, &s->auth);
+  return s;
+}
+
+CupsSpooler::Session* CupsSpooler::Use(Deadline deadline, std::unique_ptr<Session>& own,
+                                       FailureReason* why) {
+  if (!in_batch_) {
+    own = Open(deadline, why);
+    return own.get();
+  }
+  // Without a connection the batch's calls fail alike, with the same reason.
+  if (!batch_) {
+    *why = batch_failure_;
+    return nullptr;
+  }
+  ApplyAccess(access_, &batch_->auth);  // another connection may have used this thread
+  return batch_.get();
+}
+
+FailureReason CupsSpooler::Recheck(FailureReason why, Deadline deadline) const {
+  // The batch's connection went quiet, perhaps because the scheduler ended
+  // between two documents: a new connection tells "not running" apart.
+  if (why != FailureReason::kNoAnswer || !in_batch_ || Clock::now() >= deadline) return why;
+  const Connection probe(deadline, EncryptionFor(access_));
+  return !probe && probe.failure() == FailureReason::kNoScheduler ? FailureReason::kNoScheduler
+                                                                  : why;
+}
+
+void CupsSpooler::BeginBatch(Deadline deadline) {
+  batch_failure_ = FailureReason::kNone;
+  batch_ = Open(deadline, &batch_failure_);
+  in_batch_ = true;
+}
+
+void CupsSpooler::EndBatch() {
+  batch_.reset();
+  in_batch_ = false;
+}
+
 std::vector<PrinterInfo> CupsSpooler::EnumPrinters(Deadline deadline) {
   return ListPrinters(deadline).printers;
 }
 
 PrinterListing CupsSpooler::ListPrinters(Deadline deadline) {
   PrinterListing listing;
-  Connection c(deadline);
-  if (!c) return {{}, c.failure()};
+  FailureReason unreached = FailureReason::kNone;
+  // Its own connection: the list may be read on another thread than a batch.
+  const std::unique_ptr<Session> s = Open(deadline, &unreached);
+  if (!s) return {{}, unreached};
+  Connection& c = s->conn;
   // CUPS-Get-Printers on our connection; cupsGetDests2 would also browse the
   // network and ask for the default on a connection of its own.
   ipp_t* request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
@@ -276,12 +345,16 @@ PrinterListing CupsSpooler::ListPrinters(Deadline deadline) {
 Submission CupsSpooler::SubmitRawJob(const std::string& printer, const char* bytes,
                                      std::size_t count, Deadline deadline) {
   if (!IsValidQueueName(printer)) return {0, FailureReason::kNoSuchPrinter};
-  Connection c(deadline);
-  if (!c) return {0, c.failure()};
+  std::unique_ptr<Session> own;
+  FailureReason unreached = FailureReason::kNone;
+  Session* const s = Use(deadline, own, &unreached);
+  if (!s) return {0, unreached};
+  Connection& c = s->conn;
+  if (!c) return {0, c.failure() == FailureReason::kNone ? FailureReason::kNoAnswer : c.failure()};
   const char* name = printer.c_str();
   const std::string resource = "/printers/" + printer;
-  const Submission created = CreateJob(c, printer);
-  if (!created.taken()) return created;
+  const Submission created = CreateJob(c, printer, s->auth);
+  if (!created.taken()) return {0, Recheck(created.reason, deadline)};
   const int job = created.job;
   Reply finished;
   if (count == 0) {
@@ -305,7 +378,7 @@ Submission CupsSpooler::SubmitRawJob(const std::string& printer, const char* byt
       finished.status = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
   }
   if (finished.ok()) return created;
-  const FailureReason why = ReasonOf(finished);
+  const FailureReason why = ReasonOf(finished, &s->auth);
   CancelJob(c, printer, job);
   return {0, why == FailureReason::kNone ? FailureReason::kRefused : why};
 }
@@ -313,8 +386,12 @@ Submission CupsSpooler::SubmitRawJob(const std::string& printer, const char* byt
 Delivery CupsSpooler::AwaitJobs(const std::string& printer, const std::vector<int>& jobs,
                                 Deadline deadline) {
   // Every job was taken: from here on, whatever goes wrong, they wait in the queue.
-  Connection c(deadline);
-  if (!c) return Delivery::Waiting({});
+  std::unique_ptr<Session> own;
+  FailureReason unreached = FailureReason::kNone;
+  Session* const s = Use(deadline, own, &unreached);
+  if (!s || !s->conn) return Delivery::Waiting({});
+  Connection& c = s->conn;
+  deadline = c.deadline();  // a batch's, moved on by the time the user took to answer
   std::vector<int> open = jobs;
   auto pause = kFirstJobPoll;
   const Deadline steadyUntil = Clock::now() + kSteadyPollFor;

@@ -262,14 +262,13 @@ void SocketDeadline::Run() {
   }
 }
 
-Connection::Connection(Deadline deadline) : m_guard(deadline) {
+Connection::Connection(Deadline deadline, http_encryption_t encryption) : m_guard(deadline) {
   const int msec = MillisecondsLeft(deadline);
   if (msec <= 0) {
     m_failure = FailureReason::kDeadline;
     return;
   }
-  m_http =
-      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, msec, nullptr);
+  m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, encryption, 1, msec, nullptr);
   if (!m_http) {
     // Refused, or no such host, at once; a server that lets the time run
     // out is there but does not answer.

@@ -60,7 +60,8 @@ class SocketDeadline {
 // One connection to the configured scheduler, bounded by its deadline.
 class Connection {
  public:
-  explicit Connection(Deadline deadline);
+  // `encryption`: as libcups is configured unless the caller requires it.
+  explicit Connection(Deadline deadline, http_encryption_t encryption = cupsEncryption());
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;

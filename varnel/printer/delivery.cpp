@@ -24,6 +24,14 @@ const char* ReasonName(FailureReason reason) {
       return "the scheduler refused a job";
     case FailureReason::kJobStopped:
       return "a job was aborted or cancelled";
+    case FailureReason::kAuthRequired:
+      return "the print server asks for authentication";
+    case FailureReason::kAuthRefused:
+      return "the print server did not accept the user name or password";
+    case FailureReason::kForbidden:
+      return "the print server's policy does not allow this user to print there";
+    case FailureReason::kNoEncryption:
+      return "no encrypted connection to the print server could be made";
   }
   return "unknown";
 }

@@ -20,6 +20,10 @@ enum class FailureReason {
   kDeadline,       // the time ran out before the spooler took every job
   kRefused,        // the spooler refused a job for another reason
   kJobStopped,     // a job was aborted or cancelled in the queue
+  kAuthRequired,   // the server asks who the user is, and no password was given
+  kAuthRefused,    // the server did not accept the user name and password
+  kForbidden,      // the server's policy does not let this user print there
+  kNoEncryption,   // an encrypted connection was asked for and could not be made
 };
 
 struct Delivery {

@@ -26,6 +26,8 @@ class MemorySpooler : public Spooler {
   // What SetDelivery gave for the printer; completed otherwise.
   Delivery AwaitJobs(const std::string& printer, const std::vector<int>& jobs,
                      Deadline deadline) override;
+  void BeginBatch(Deadline deadline) override;
+  void EndBatch() override;
 
   // Jobs that were accepted, in order.
   const std::vector<Job>& jobs() const { return jobs_; }
@@ -33,6 +35,12 @@ class MemorySpooler : public Spooler {
   int calls() const { return calls_; }
   // Printers that refuse every job (kNotAccepting).
   void Reject(const std::string& printer) { rejecting_.insert(printer); }
+  // A printer whose every job is refused for this reason.
+  void Refuse(const std::string& printer, FailureReason reason) { refusing_[printer] = reason; }
+  // Batches begun and ended, and for each SubmitRawJob and AwaitJobs call the
+  // number of the batch it ran in (1, 2, ...; 0 outside any).
+  int batches() const { return batches_; }
+  const std::vector<int>& call_batches() const { return call_batches_; }
   // Make the call with this 0-based number fail (kRefused).
   void FailCall(int call) { failing_calls_.insert(call); }
   // What AwaitJobs reports for the printer's jobs.
@@ -56,6 +64,10 @@ class MemorySpooler : public Spooler {
   std::set<std::string> rejecting_;
   std::set<int> failing_calls_;
   std::map<std::string, Delivery> deliveries_;
+  std::map<std::string, FailureReason> refusing_;
+  std::vector<int> call_batches_;
+  int batches_ = 0;
+  int open_batch_ = 0;
   int calls_ = 0;
   bool no_memory_ = false;
 };

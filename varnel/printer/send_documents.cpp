@@ -10,6 +10,7 @@ Delivery SendDocuments(Spooler& spooler, const std::string& printer,
 Delivery SendDocumentsBy(Spooler& spooler, const std::string& printer,
                          const std::vector<std::string>& docs, Deadline deadline) {
   if (printer.empty()) return Delivery::Failed(FailureReason::kNoPrinter);
+  const SpoolerBatch batch(spooler, deadline);
   std::vector<int> jobs;
   FailureReason first_failure = FailureReason::kNone;
   for (const std::string& doc : docs) {

@@ -15,7 +15,8 @@ namespace varnel {
 inline constexpr std::chrono::milliseconds kSendBudget{10000};
 
 // Sends every document in order, each as its own raw job, then waits for the
-// spooler to deliver them, all within `budget`. A document that is not taken
+// spooler to deliver them, all within `budget` and in one batch of the
+// spooler (one connection, one authentication). A document that is not taken
 // does not stop the later ones, but the result is then failed with the first
 // reason and nothing is waited for. An empty `printer` sends nothing
 // (kNoPrinter). No documents is completed.

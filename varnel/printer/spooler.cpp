@@ -15,4 +15,6 @@ Delivery Spooler::AwaitJobs(const std::string&, const std::vector<int>&, Deadlin
   return Delivery::Completed();
 }
 
+void Spooler::BeginBatch(Deadline) {}
+
 }  // namespace varnel

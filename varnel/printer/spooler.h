@@ -62,12 +62,31 @@ class Spooler {
   // waiting with the queue's state. A spooler that cannot tell says completed.
   virtual Delivery AwaitJobs(const std::string& printer, const std::vector<int>& jobs,
                              Deadline deadline);
+  // Between BeginBatch and EndBatch, SubmitRawJob and AwaitJobs share what
+  // they can: on CUPS one connection, and so one authentication, for all the
+  // documents of a Set or Release. Without a batch each call stands alone.
+  virtual void BeginBatch(Deadline deadline);
+  virtual void EndBatch() {}
 
   // SubmitRawJob, reduced to whether the job was taken.
   bool SendRawJob(const std::string& printer, const char* bytes, std::size_t count,
                   Deadline deadline) {
     return SubmitRawJob(printer, bytes, count, deadline).taken();
   }
+};
+
+// BeginBatch for as long as it lives.
+class SpoolerBatch {
+ public:
+  SpoolerBatch(Spooler& spooler, Deadline deadline) : spooler_(spooler) {
+    spooler_.BeginBatch(deadline);
+  }
+  ~SpoolerBatch() { spooler_.EndBatch(); }
+  SpoolerBatch(const SpoolerBatch&) = delete;
+  SpoolerBatch& operator=(const SpoolerBatch&) = delete;
+
+ private:
+  Spooler& spooler_;
 };
 
 }  // namespace varnel

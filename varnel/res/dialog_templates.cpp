@@ -270,6 +270,26 @@ DialogTemplate MakeWatermarkLibrary() {
       });
 }
 
+// Asked when the print server wants to know who the user is.
+DialogTemplate MakeCredentials() {
+  using namespace credentials;
+  constexpr std::uint32_t label = S::VCenter;
+  constexpr std::uint32_t field = S::Border | S::AutoHScroll | kStop;
+  return Dlg(
+      kCredentialsDialog, 200, 70, "사용자 인증", kSubDialogStyle,
+      {
+          Ctl(kPrompt, Kind::Static, "인쇄 서버가 사용자 이름과 암호를 요구합니다.", 7, 7, 186, 8),
+          // "서버: HOST", set when the dialog opens.
+          Ctl(kServer, Kind::Static, "", 7, 17, 186, 8, S::NoPrefix),
+          Ctl(kNoId, Kind::Static, "사용자 이름:", 7, 32, 45, 12, label),
+          Ctl(kUser, Kind::Edit, "", 55, 31, 80, 14, field),
+          Ctl(kNoId, Kind::Static, "암호:", 7, 50, 45, 12, label),
+          Ctl(kPassword, Kind::Edit, "", 55, 49, 80, 14, field | S::Password),
+          Ctl(kOk, Kind::PushButton, "확인", 143, 31, 50, 14, S::Default | kStop),
+          Ctl(kCancel, Kind::PushButton, "취소", 143, 49, 50, 14, kStop),
+      });
+}
+
 }  // namespace
 
 const DialogTemplate& MainDialogTemplate() {
@@ -310,8 +330,15 @@ const DialogTemplate& WatermarkLibraryTemplate() {
   return t;
 }
 
+const DialogTemplate& CredentialsTemplate() {
+  static const DialogTemplate t = MakeCredentials();
+  return t;
+}
+
 const DialogTemplate* FindTemplate(int resourceId) {
   switch (resourceId) {
+    case kCredentialsDialog:
+      return &CredentialsTemplate();
     case kAboutDialog:
       return &AboutTemplate();
     case kMainDialog:

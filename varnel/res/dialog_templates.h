@@ -21,6 +21,7 @@ const dlg::DialogTemplate& AboutTemplate();             // 100
 const dlg::DialogTemplate& LayoutPageTemplate();        // 130
 const dlg::DialogTemplate& WatermarkFontTemplate();     // 134
 const dlg::DialogTemplate& WatermarkLibraryTemplate();  // 138
+const dlg::DialogTemplate& CredentialsTemplate();       // 150
 
 // Page 1..5: templates 132, 140, 141, 144, 145. Any other page number gives
 // page 1's template.

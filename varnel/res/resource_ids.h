@@ -19,6 +19,7 @@ inline constexpr int kWatermarkPage2 = 140;
 inline constexpr int kWatermarkPage3 = 141;
 inline constexpr int kWatermarkPage4 = 144;
 inline constexpr int kWatermarkPage5 = 145;
+inline constexpr int kCredentialsDialog = 150;
 
 // Command of the about entry of the window menu.
 inline constexpr int kAboutCommand = 16;
@@ -101,6 +102,16 @@ inline constexpr int kOutline = 1048;
 }  // namespace wmfont
 
 // Watermark library dialog (138).
+// The print server's user name and password (150).
+namespace credentials {
+inline constexpr int kOk = kIdOk;
+inline constexpr int kCancel = kIdCancel;
+inline constexpr int kPrompt = 1001;
+inline constexpr int kServer = 1004;
+inline constexpr int kUser = 1002;
+inline constexpr int kPassword = 1003;
+}  // namespace credentials
+
 namespace wmlib {
 inline constexpr int kExit = kIdOk;
 inline constexpr int kName = 1033;
