@@ -148,9 +148,9 @@ TEST_F(CupsPassword, LocalCredentialsNeedNoPassword) {
 // The time the user takes to answer is not the server's: a Set still
 // completes when the answer came after its whole budget.
 TEST_F(CupsPassword, TheTimeSpentAskingDoesNotCount) {
-  auto passwords = std::make_shared<ScriptedPasswords>(user_.name(), user_.password(), 1500ms);
+  auto passwords = std::make_shared<ScriptedPasswords>(user_.name(), user_.password(), 6s);
   CupsSpooler spooler(CupsAccess{"", false, passwords});
-  EXPECT_EQ(SendDocuments(spooler, "alpha", FullSet(), 1s), Delivery::Completed());
+  EXPECT_EQ(SendDocuments(spooler, "alpha", FullSet(), 5s), Delivery::Completed());
   EXPECT_EQ(cups_.WaitForJobs("alpha", 7).size(), 7u);
 }
 

@@ -114,15 +114,21 @@ Submission CreateJob(Connection& c, const std::string& name, const PasswordState
   return result;
 }
 
-// The state of one job; 0 when the scheduler no longer knows it, -1 when it
-// did not answer.
-int JobState(Connection& c, const std::string& name, int job) {
-  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+// A request of this user about job `job` of queue `name`.
+ipp_t* JobRequest(ipp_op_t op, const std::string& name, int job) {
+  ipp_t* request = ippNewRequest(op);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                PrinterUri(name).c_str());
   ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                cupsUser());
+  return request;
+}
+
+// The state of one job; 0 when the scheduler no longer knows it, -1 when it
+// did not answer.
+int JobState(Connection& c, const std::string& name, int job) {
+  ipp_t* request = JobRequest(IPP_OP_GET_JOB_ATTRIBUTES, name, job);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                "job-state");
   const Reply reply = Exchange(c, request, "/");
@@ -174,12 +180,7 @@ QueueState GetQueueState(Connection& c, const std::string& name) {
 // Close-Job: a job without documents is complete (the scheduler refuses an
 // empty document).
 Reply CloseJob(Connection& c, const std::string& name, int job) {
-  ipp_t* request = ippNewRequest(IPP_OP_CLOSE_JOB);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               PrinterUri(name).c_str());
-  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
+  ipp_t* request = JobRequest(IPP_OP_CLOSE_JOB, name, job);
   return Exchange(c, request, ("/printers/" + name).c_str());
 }
 
@@ -195,12 +196,7 @@ void CancelJob(Connection& c, const std::string& name, int job) {
   } else {
     c.Extend(grace);
   }
-  ipp_t* request = ippNewRequest(IPP_OP_CANCEL_JOB);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-               PrinterUri(name).c_str());
-  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
+  ipp_t* request = JobRequest(IPP_OP_CANCEL_JOB, name, job);
   Exchange(*use, request, ("/printers/" + name).c_str());
 }
 
