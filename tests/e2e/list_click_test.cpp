@@ -104,7 +104,8 @@ class ListClick : public ::testing::Test {
     }
     if (!status) status = varnel_.WaitExit(15s);
     ASSERT_TRUE(status.has_value()) << "the program still runs after Alt+F4";
-    EXPECT_EQ(DescribeStatus(*status), "exit code 0");
+    EXPECT_EQ(DescribeStatus(*status), "exit code 0")
+        << "its output:\n" << ReadFile(scratch_ + "/varnel.log");
   }
 
   void Click(unsigned long window, QPoint at) { ASSERT_TRUE(x_.Click(window, at)); }

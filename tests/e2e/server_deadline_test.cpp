@@ -97,7 +97,7 @@ TEST_P(ServerDeadline, TheWindowMapsWhileTheListIsReadAndSetEndsByItsDeadline) {
   ASSERT_TRUE(x_.Click(main, MainPoint(res::wizard::kExit)));
   const std::optional<int> status = varnel_.WaitExit(kDeadline + kMargin);
   ASSERT_TRUE(status.has_value()) << "the program did not end after Exit";
-  EXPECT_EQ(DescribeStatus(*status), "exit code 0");
+  EXPECT_EQ(DescribeStatus(*status), "exit code 0") << "its output:\n" << ReadFile(log);
 }
 
 const Case kCases[] = {
