@@ -29,14 +29,7 @@ constexpr auto kDeadline = 10s;
 constexpr auto kGrace = 500ms;
 constexpr auto kMargin = 4s;
 
-struct Case {
-  Mode mode;
-  bool slow;  // the list takes the server until its deadline
-};
-
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << FakeIppServer::Name(c.mode);
-}
+using Case = varnel::fixture::ServerMisbehaviour;
 
 class ServerDeadline : public testing::TestWithParam<Case> {
  protected:
@@ -100,13 +93,7 @@ TEST_P(ServerDeadline, TheWindowMapsWhileTheListIsReadAndSetEndsByItsDeadline) {
   EXPECT_EQ(DescribeStatus(*status), "exit code 0") << "its output:\n" << ReadFile(log);
 }
 
-const Case kCases[] = {
-    {Mode::kDripHeaders, true}, {Mode::kFloodAttributes, false},
-    {Mode::kByteDrip, true},    {Mode::kDripOnCreateJob, false},
-    {Mode::kGarbage, false},    {Mode::kAcceptAndClose, false},
-};
-
-INSTANTIATE_TEST_SUITE_P(Servers, ServerDeadline, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Servers, ServerDeadline, testing::ValuesIn(varnel::fixture::kServerMisbehaviours),
                          [](const testing::TestParamInfo<Case>& info) {
                            return std::string(FakeIppServer::Name(info.param.mode));
                          });

@@ -289,14 +289,7 @@ namespace deadline {
 using varnel::fixture::FakeIppServer;
 using Mode = FakeIppServer::Mode;
 
-struct ServerCase {
-  Mode mode;
-  bool slow;  // the list takes the server until its deadline
-};
-
-void PrintTo(const ServerCase& c, std::ostream* os) {
-  *os << FakeIppServer::Name(c.mode);
-}
+using ServerCase = varnel::fixture::ServerMisbehaviour;
 
 class WindowServerDeadlineTest : public testing::TestWithParam<ServerCase> {
  protected:
@@ -356,13 +349,7 @@ TEST_P(WindowServerDeadlineTest, TheWindowIsUpAtOnceAndSetSaysTheServerDoesNotAn
   EXPECT_LT(setTook.count(), 10000 + 500 + 3000);
 }
 
-const ServerCase kServerCases[] = {
-    {Mode::kDripHeaders, true}, {Mode::kFloodAttributes, false},
-    {Mode::kByteDrip, true},    {Mode::kDripOnCreateJob, false},
-    {Mode::kGarbage, false},    {Mode::kAcceptAndClose, false},
-};
-
-INSTANTIATE_TEST_SUITE_P(Servers, WindowServerDeadlineTest, testing::ValuesIn(kServerCases),
+INSTANTIATE_TEST_SUITE_P(Servers, WindowServerDeadlineTest, testing::ValuesIn(varnel::fixture::kServerMisbehaviours),
                          [](const testing::TestParamInfo<ServerCase>& info) {
                            return std::string(FakeIppServer::Name(info.param.mode));
                          });

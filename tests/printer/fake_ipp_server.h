@@ -4,6 +4,7 @@
 // every connection when destroyed.
 #include <atomic>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,5 +63,20 @@ class FakeIppServer {
   std::vector<int> m_fds;
   std::thread m_acceptor;
 };
+
+// The misbehaviours a window is tried against, each with whether the printer
+// list takes the server until its deadline (the list itself is slow).
+struct ServerMisbehaviour {
+  FakeIppServer::Mode mode;
+  bool slow;
+};
+inline constexpr ServerMisbehaviour kServerMisbehaviours[] = {
+    {FakeIppServer::Mode::kDripHeaders, true}, {FakeIppServer::Mode::kFloodAttributes, false},
+    {FakeIppServer::Mode::kByteDrip, true},    {FakeIppServer::Mode::kDripOnCreateJob, false},
+    {FakeIppServer::Mode::kGarbage, false},    {FakeIppServer::Mode::kAcceptAndClose, false},
+};
+inline void PrintTo(const ServerMisbehaviour& c, std::ostream* os) {
+  *os << FakeIppServer::Name(c.mode);
+}
 
 }  // namespace varnel::fixture
