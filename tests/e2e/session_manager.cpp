@@ -8,6 +8,7 @@
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +20,11 @@
 namespace {
 
 SmsConn g_client = nullptr;
+// The listening socket libICE made, named by this process's id in the shared
+// /tmp/.ICE-unix. Removed at the end, however the test ends the process: left
+// behind (by a run as root, say), it would keep out another user's manager that
+// gets the same process id later.
+char g_socket[64] = "";
 IceConn g_ice = nullptr;
 bool g_closed = false;
 
@@ -103,6 +109,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (int i = 0; i < count; ++i) IceSetHostBasedAuthProc(listeners[i], AnyHost);
+  std::snprintf(g_socket, sizeof g_socket, "/tmp/.ICE-unix/%ld", static_cast<long>(getpid()));
+  struct sigaction end {};
+  end.sa_handler = [](int) {
+    unlink(g_socket);
+    _exit(1);
+  };
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &end, nullptr);
+  std::atexit([] { unlink(g_socket); });
   char* address = IceComposeNetworkIdList(count, listeners);
   const std::string tmp = std::string(argv[1]) + ".part";
   if (FILE* f = std::fopen(tmp.c_str(), "w")) {
