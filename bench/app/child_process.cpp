@@ -140,4 +140,14 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
+long long CallgrindTotal(const std::string& file) {
+  std::istringstream in(ReadFile(file));
+  long long total = -1;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("totals:", 0) == 0) total = std::atoll(line.c_str() + 7);
+    if (total < 0 && line.rfind("summary:", 0) == 0) total = std::atoll(line.c_str() + 8);
+  }
+  return total;
+}
+
 }  // namespace bench

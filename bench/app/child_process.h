@@ -49,5 +49,8 @@ std::string Figure(const Spread& s, int decimals = 1);
 
 // The contents of a (small) file; "" when it cannot be read.
 std::string ReadFile(const std::string& path);
+// The instruction total of a callgrind output file (its "totals:" or
+// "summary:" line); -1 when it has neither.
+long long CallgrindTotal(const std::string& file);
 
 }  // namespace bench

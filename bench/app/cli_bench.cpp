@@ -136,16 +136,6 @@ void PrintSummary() {
   std::printf("Instructions: cli_bench --instructions [DIR]\n");
 }
 
-long long CallgrindTotal(const std::string& file) {
-  std::istringstream in(bench::ReadFile(file));
-  long long total = -1;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("totals:", 0) == 0) total = std::atoll(line.c_str() + 7);
-    if (total < 0 && line.rfind("summary:", 0) == 0) total = std::atoll(line.c_str() + 8);
-  }
-  return total;
-}
-
 int CountInstructions(const std::string& keepDir) {
   std::map<std::string, long long> counts;
   for (const Kind& k : kKinds) {
@@ -157,7 +147,7 @@ int CountInstructions(const std::string& keepDir) {
                                   "--callgrind-out-file=" + out};
     for (const std::string& a : k.argv()) argv.push_back(a);
     const bench::Run run = bench::RunProgram(argv, ChildEnvironment(), g_scratch + "/out.log");
-    counts[k.name] = run.exited0 ? CallgrindTotal(out) : -1;
+    counts[k.name] = run.exited0 ? bench::CallgrindTotal(out) : -1;
     std::printf("  %-14s %8.1f M instructions to its exit\n", k.name, counts[k.name] / 1e6);
     if (keepDir.empty()) std::remove(out.c_str());
   }

@@ -202,17 +202,6 @@ void PrintSummary() {
   std::printf("Instructions to the first frame: startup_bench --instructions [DIR]\n");
 }
 
-// The "totals:" (or "summary:") line of a callgrind file.
-long long CallgrindTotal(const std::string& file) {
-  std::istringstream in(bench::ReadFile(file));
-  long long total = -1;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("totals:", 0) == 0) total = std::atoll(line.c_str() + 7);
-    if (total < 0 && line.rfind("summary:", 0) == 0) total = std::atoll(line.c_str() + 8);
-  }
-  return total;
-}
-
 int CountInstructions(const std::string& keepDir) {
   const std::string dir = keepDir.empty() ? g_scratch : keepDir;
   std::map<std::string, long long> counts;
@@ -223,7 +212,7 @@ int CountInstructions(const std::string& keepDir) {
     for (const std::string& a : PrepareArgv(mode)) argv.push_back(a);
     const std::string log = g_scratch + "/" + mode.name + ".log";
     const bench::Run run = bench::RunProgram(argv, ChildEnvironment(true), log, true);
-    counts[mode.name] = run.report.find("paint") != std::string::npos ? CallgrindTotal(out) : -1;
+    counts[mode.name] = run.report.find("paint") != std::string::npos ? bench::CallgrindTotal(out) : -1;
     if (counts[mode.name] < 0)
       std::fprintf(stderr, "%s: no first frame under callgrind:\n%s\n", mode.name,
                    bench::ReadFile(log).c_str());
