@@ -120,7 +120,13 @@ bool OverlapsHorizontally(const QRect& a, const QRect& b) {
 // that are never shown or lie under another.
 class ContainerAccessible : public QAccessibleWidget {
  public:
-  ContainerAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+  explicit ContainerAccessible(QWidget* w) : QAccessibleWidget(w) {}
+
+  // Asked each time: a page asked about before it is built is still a
+  // window then, and a page inside its tab control afterwards.
+  QAccessible::Role role() const override {
+    return widget()->isWindow() ? QAccessible::Dialog : QAccessible::Pane;
+  }
 
   int childCount() const override { return static_cast<int>(Children().size()); }
   QAccessibleInterface* child(int index) const override {
@@ -315,7 +321,8 @@ class UpDownAccessible : public QAccessibleWidget, public QAccessibleValueInterf
 // shown); its row of tabs and its pages are its children.
 class TabControlAccessible : public ContainerAccessible {
  public:
-  explicit TabControlAccessible(QWidget* w) : ContainerAccessible(w, QAccessible::PageTabList) {}
+  explicit TabControlAccessible(QWidget* w) : ContainerAccessible(w) {}
+  QAccessible::Role role() const override { return QAccessible::PageTabList; }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Name) return {};
     return ContainerAccessible::text(t);
@@ -336,7 +343,7 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
   auto* w = static_cast<QWidget*>(object);
   if (qobject_cast<TabControl*>(w)) return new TabControlAccessible(w);
   if (qobject_cast<Dialog*>(w))
-    return new ContainerAccessible(w, w->isWindow() ? QAccessible::Dialog : QAccessible::Pane);
+    return new ContainerAccessible(w);
   if (qobject_cast<UpDown*>(w)) return new UpDownAccessible(w);
   if (qobject_cast<ComboBox*>(w)) return new ComboAccessible(w);  // also before it is placed
   // A control that draws itself on a plain frame in place of a static (the

@@ -21,7 +21,7 @@ namespace {
 namespace wz = res::wizard;
 using apptest::WizardTest;
 
-TEST_F(WizardTest, StartsOnTheLayoutTabWithEveryPageLoadedOnce) {
+TEST_F(WizardTest, StartsOnTheLayoutTabWithEverySlotLoadedAndOnlyThatPageBuilt) {
   Run([](CWizardDlg& d) {
     EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Dorrin Halvey 프린터 마법사 1.12"));
     dlg::TabControl* tab = d.GetTabControl(wz::kTab);
@@ -35,15 +35,24 @@ TEST_F(WizardTest, StartsOnTheLayoutTabWithEveryPageLoadedOnce) {
     for (int n = 0; n < 6; ++n) {
       SCOPED_TRACE(n);
       dlg::Dialog* page = d.Page(n);
-      EXPECT_EQ(page->parentWidget(), tab);
+      // Only the page shown is built; the others get their window when first shown.
+      EXPECT_EQ(page->IsCreated(), n == 0);
+      EXPECT_EQ(page->parentWidget() == tab, n == 0);
       EXPECT_EQ(page->isVisible(), n == 0);
       EXPECT_EQ(page->isEnabled(), n == 0);
     }
     EXPECT_EQ(d.CurrentPage(), &d.m_layoutPage);
     EXPECT_EQ(d.m_layoutPage.pos(), QPoint(1, 35));
     EXPECT_EQ(d.m_preview.m_nActiveTab, 0);
-    // Shown once each, so every watermark slot of the preview is loaded.
+    // Every watermark slot of the preview is loaded from the file all the same.
     for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(d.m_preview.m_bLoaded[slot], 1) << slot;
+    for (int n = 1; n < 6; ++n) {
+      SCOPED_TRACE(n);
+      d.ShowPage(n);
+      EXPECT_TRUE(d.Page(n)->IsCreated());
+      EXPECT_EQ(d.Page(n)->parentWidget(), tab);
+      EXPECT_EQ(d.Page(n)->pos(), QPoint(1, 35));
+    }
 
     EXPECT_EQ(d.IsDlgButtonChecked(wz::kVertical), 1);
     EXPECT_EQ(d.IsDlgButtonChecked(wz::kHorizontal), 0);

@@ -437,7 +437,15 @@ TEST_F(Accessibility, EveryControlIsAnnouncedWithItsRoleLabelAndValue) {
   ASSERT_TRUE(x_.Click(main_, LayoutPagePoint(res::layout::kPaper)));
   ASSERT_TRUE(x_.Keys({"Down", "Return"}));
 
-  // The tab control: its row of tabs, then the six pages in creation order.
+  // The watermark pages are built when first shown: each tab once with the
+  // mouse, then the Layout tab again.
+  for (int n : {1, 2, 3, 4, 5, 0}) {
+    ASSERT_TRUE(x_.Click(main_, TabPoint(n)));
+    ASSERT_TRUE(x_.WaitUntilHandled(main_));
+  }
+
+  // The tab control: its row of tabs, then the six pages in the order they
+  // were built.
   std::vector<AtspiAccessible*> mainChildren = Children(main);
   AtspiAccessible* tab = nullptr;
   for (AtspiAccessible* c : mainChildren) {

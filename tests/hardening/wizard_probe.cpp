@@ -127,8 +127,7 @@ void CheckPreview(CWizardDlg& d, Checker& c) {
     const std::string slot = "preview slot " + std::to_string(s);
     c.InRange(slot + " use", p.m_slots[s].m_bUse, 0, 1);
     c.InRange(slot + " loaded", p.m_bLoaded[s], 0, 1);
-    dlg::ListBox* list = pages[s]->GetListBox(res::wmpage::kList);
-    const int count = list ? list->GetCount() : 1;
+    const int count = pages[s]->Names().Count();
     c.InRange(slot + " selection", p.m_slots[s].m_nSelection, 0, count - 1);
     const COLORREF shade = p.m_crShade[s];
     const int r = shade & 0xFF, g = (shade >> 8) & 0xFF, b = (shade >> 16) & 0xFF;
@@ -169,16 +168,17 @@ ProbeResult RunWizardOnce(const std::string& iniPath) {
           d.m_printerList.WaitListed(varnel::Clock::now() + std::chrono::seconds(20));
           result.opened = true;
           CheckLayoutPage(d, c);
+          CheckPreview(d, c);
+          // The watermark pages are built when first shown.
+          for (int n = 5; n >= 0; --n) {
+            d.ShowPage(n);
+            Paint(d, c);
+          }
           CheckWatermarkPage(d.m_watermarkPage1, c);
           CheckWatermarkPage(d.m_watermarkPage2, c);
           CheckWatermarkPage(d.m_watermarkPage3, c);
           CheckWatermarkPage(d.m_watermarkPage4, c);
           CheckWatermarkPage(d.m_watermarkPage5, c);
-          CheckPreview(d, c);
-          for (int n = 5; n >= 0; --n) {
-            d.ShowPage(n);
-            Paint(d, c);
-          }
           for (int orientation : {res::wizard::kHorizontal, res::wizard::kVertical}) {
             d.GetButton(orientation)->click();
             Paint(d, c);

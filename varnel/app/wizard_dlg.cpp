@@ -29,6 +29,7 @@
 #include "res/strings.h"
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
+#include "watermark/entry_shown.h"
 
 namespace {
 
@@ -113,7 +114,17 @@ bool CWizardDlg::OnInitDialog() {
 
   dlg::TabControl* tab = GetTabControl(wz::kTab);
   m_layoutPage.Create(tab);
-  for (CWatermarkPage* page : pages) page->Create(tab);
+  // The watermark pages start from the file without a window: each preview
+  // slot is loaded as the page's first showing would load it, and a page's
+  // controls are built when the user first brings it up (ShowPage).
+  {
+    settings::ProfileGroup group(m_strIniPath);  // one look at the file for every page
+    for (int slot = 0; slot < model::kSlotCount; ++slot) {
+      pages[slot]->StartFrom(watermark::StartOfPage(m_strIniPath, slot + 1,
+                                                    m_layoutPage.m_layout.WMCHK[slot]));
+      pages[slot]->setEnabled(false);  // as every page that is not shown
+    }
+  }
 
   dlg::ComboBox* printers = m_layoutPage.GetComboBox(res::layout::kPrinter);
   // The list is read beside the window: the combo is filled when it arrives
@@ -127,10 +138,8 @@ bool CWizardDlg::OnInitDialog() {
   for (int i = 0; i < kPageCount; ++i) tab->InsertItem(i, QString::fromLatin1(kTabTexts[i]));
   tab->SetCurSel(0);
 
-  // Each page is shown once, watermark pages first, so that every slot of the
-  // preview is loaded and the Layout tab ends on top.
   m_pCurrentPage = &m_layoutPage;
-  for (int n = model::kSlotCount; n >= 0; --n) ShowPage(n);
+  ShowPage(0);
 
   CheckDlgButton(wz::kVertical, 1);  // the preview starts portrait already
   return true;
@@ -198,6 +207,7 @@ void CWizardDlg::ShowPage(int n) {
   m_pCurrentPage->setEnabled(false);
   m_pCurrentPage->hide();
   if (dlg::Dialog* page = Page(n)) {
+    if (!page->IsCreated()) page->Create(GetTabControl(wz::kTab));  // first shown: built now
     m_pCurrentPage = page;
     m_preview.SetActiveTab(n);
   }

@@ -34,8 +34,8 @@ class CWizardDlg : public dlg::Dialog {
   explicit CWizardDlg(std::shared_ptr<varnel::Spooler> spooler = nullptr);
   ~CWizardDlg() override;
 
-  // Shows page n (0 layout, 1..5 watermark pages) and tells the preview; any
-  // other n keeps the page that is shown.
+  // Shows page n (0 layout, 1..5 watermark pages), building it the first time,
+  // and tells the preview; any other n keeps the page that is shown.
   void ShowPage(int n);
   // Writes LAYOUT, then destroys the pages: layout, watermark 2, 3, 4, 5, 1.
   bool DestroyWindow() override;
@@ -45,7 +45,8 @@ class CWizardDlg : public dlg::Dialog {
   void OnSysCommand(int id);
   QIcon OnQueryDragIcon() const { return m_hIcon; }
 
-  // Page n, 0..5 as in ShowPage; null for another n.
+  // Page n, 0..5 as in ShowPage (a watermark page not yet shown has no
+  // window); null for another n.
   dlg::Dialog* Page(int n);
   dlg::Dialog* CurrentPage() const { return m_pCurrentPage; }
 

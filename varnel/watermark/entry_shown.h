@@ -8,6 +8,7 @@
 
 #include "settings/values.h"
 #include "settings/settings_records.h"
+#include "watermark/library_table.h"
 
 namespace watermark {
 
@@ -28,10 +29,13 @@ EntryShown ShowEntry(const model::WatermarkValues& row);
 // `path`: its copy of the library filled and its TAB choice laid over it as
 // the page does (FillLibrary, LayTabOver), the chosen entry shown, its slot as
 // the preview then holds it (with `use`, the layout page's check) and its
-// first-page-only check.
+// first-page-only check. The window's start hands this to each page, whose
+// controls are built only when it is first shown.
 struct PageStart {
   model::SlotValues slot;
   int firstPageOnly = 0;
+  NameList names;      // "<None>", then the library's names
+  WatermarkTable rows{};  // the page's copy of the library, its TAB laid over
 };
 PageStart StartOfPage(const std::string& path, int page, int use);
 

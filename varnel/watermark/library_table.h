@@ -32,6 +32,22 @@ class LibraryNames {
   virtual std::string NameAt(int position) const = 0;  // "" outside 0..Count()-1
 };
 
+// The names of a library list held without a list control: what a page keeps
+// until its window is built, and what the command line reads.
+class NameList : public LibraryNames {
+ public:
+  void Reset() override { m_names.clear(); }
+  void Append(const std::string& name) override { m_names.push_back(name); }
+  int Count() const override { return static_cast<int>(m_names.size()); }
+  std::string NameAt(int position) const override {
+    return position >= 0 && position < Count() ? m_names[static_cast<std::size_t>(position)] : "";
+  }
+  const std::vector<std::string>& All() const { return m_names; }
+
+ private:
+  std::vector<std::string> m_names;
+};
+
 // Rebuilds the names ("<None>", then every non-empty WMi MSG in order) and the
 // rows 1..n from the library sections; rows after n keep what they held.
 void FillLibrary(const std::string& path, LibraryNames& names, WatermarkTable& rows);

@@ -1,15 +1,20 @@
 #include "watermark/shade_combo.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dialog/data_exchange.h"
 #include "dialog/dialog.h"
 
+COLORREF CShadeCombo::Grey(int index) {
+  const auto grey = static_cast<std::uint8_t>(255 * (10 - std::clamp(index, 0, kShadeCount - 1)) / 10);
+  return preview::Rgb(grey, grey, grey);
+}
+
 CShadeCombo::CShadeCombo() {
   std::vector<Swatch> swatches;
   for (int i = 0; i < kShadeCount; ++i) {
-    const auto grey = static_cast<std::uint8_t>(255 * (10 - i) / 10);
-    m_colors.push_back(preview::Rgb(grey, grey, grey));
+    m_colors.push_back(Grey(i));
     swatches.push_back({m_colors.back(), std::to_string(i * 10) + "%", i >= 5});
   }
   SetSwatches(swatches);

@@ -19,6 +19,9 @@ class CShadeCombo : public dlg::SwatchCombo {
   // swatches drawn: "<i*10>%", in white from index 5 on.
   CShadeCombo();
 
+  // The grey of shade item `index` (clamped into 0..10), without a combo.
+  static COLORREF Grey(int index);
+
   // Run when the dialog binds the control: one empty item per colour, item 2
   // selected. The window is new in each run, so the items are made anew.
   void PreSubclassWindow();

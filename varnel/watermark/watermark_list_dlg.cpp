@@ -138,11 +138,10 @@ void CWatermarkListDlg::DeleteEntryRow(int d) {
 
 void CWatermarkListDlg::RemoveRowOnPage(CWatermarkPage& page, int d, int rowsBefore) {
   page.RemoveEntry(d);
-  // The page moves only the rows its own list knows; rows of entries made by
+  // The page moves only the rows its own names know; rows of entries made by
   // New in this dialog lie after them and must move down too, or a new entry
   // would take the values of the entry before it.
-  const dlg::ListBox* pageList = page.GetListBox(id::kList);
-  const int known = pageList ? pageList->GetCount() : 0;
+  const int known = page.Names().Count();
   for (int j = std::max(d, known - 1); j + 1 < rowsBefore && j + 1 < model::kLibraryPositions;
        ++j)
     page.m_entries[j] = page.m_entries[j + 1];
@@ -214,9 +213,9 @@ void CWatermarkListDlg::TakeListedNamesIntoSlots() {
   for (int s = 0; s < kPages; ++s) {
     const int row = m_pPreview->GetWatermarkSelection(s);
     const CWatermarkPage* page = m_pWatermarkPage[s];
-    const dlg::ListBox* list = page ? page->GetListBox(id::kList) : List();
-    if (!list || row < 1 || row >= list->GetCount()) continue;
-    const std::string name = list->GetText(row);
+    const int count = page ? page->Names().Count() : List()->GetCount();
+    if (row < 1 || row >= count) continue;
+    const std::string name = page ? page->Names().NameAt(row) : List()->GetText(row);
     if (m_pPreview->m_slots[s].m_strText != name) m_pPreview->SetWatermarkText(name, s);
   }
 }

@@ -44,6 +44,21 @@ constexpr Order kOrderPage2 = {Field::Angle, Field::PosMode, Field::FirstPage, F
 constexpr Order kOrderPage4 = {Field::PosMode, Field::FirstPage, Field::Spare, Field::List,
                                Field::Y,       Field::Angle,     Field::X,     Field::Text};
 
+// The preview's slot showing library entry `text` with the values a page
+// shows for it (ShowEntry's preview values).
+void ShowInSlot(CPreviewCtrl& preview, int slot, const std::string& text,
+                const model::WatermarkValues& row) {
+  preview.SetWatermarkText(text, slot);
+  preview.SetWatermarkAngle(row.angle, slot);
+  preview.SetWatermarkPosition(row.x, row.y, slot);
+  preview.SetWatermarkFont(row.font, slot);
+  preview.SetWatermarkShade(CShadeCombo::Grey(watermark::ShadeColourIndexForPercent(row.shade)),
+                            slot);
+  preview.SetWatermarkShadeLevel(row.shade, slot);
+  preview.SetWatermarkFontSize(row.size, slot);
+  preview.SetWatermarkOutline(row.outline, slot);
+}
+
 const Order& ExchangeOrder(int page) {
   if (page == 1) return kOrderPage1;
   if (page == 4) return kOrderPage4;
@@ -97,6 +112,33 @@ CWatermarkPage::CWatermarkPage(int page)
 
 CWatermarkPage::~CWatermarkPage() = default;
 
+void CWatermarkPage::TakeModel(const watermark::PageStart& start) {
+  m_heldNames = start.names;
+  m_entries = start.rows;
+  m_bFirstPageOnly = start.firstPageOnly;
+  if (m_pPreview) m_pPreview->SetWatermarkSelection(start.slot.m_nSelection, m_nSlot);
+  m_bStarted = true;
+}
+
+void CWatermarkPage::StartFrom(const watermark::PageStart& start) {
+  TakeModel(start);
+  if (!m_pPreview) return;
+  m_pPreview->m_bLoaded[m_nSlot] = 1;
+  // "<None>" leaves the slot's values as they are, as choosing it does.
+  if (start.slot.m_nSelection != 0)
+    ShowInSlot(*m_pPreview, m_nSlot, start.slot.m_strText, start.slot.m_values);
+}
+
+const watermark::LibraryNames& CWatermarkPage::Names() const {
+  if (m_listNames) return *m_listNames;
+  return m_heldNames;
+}
+
+watermark::LibraryNames& CWatermarkPage::EditedNames() {
+  if (m_listNames) return *m_listNames;
+  return m_heldNames;
+}
+
 const std::string& CWatermarkPage::IniPath() const {
   return m_pIniPath ? *m_pIniPath : m_strIniPath;
 }
@@ -110,12 +152,6 @@ model::WatermarkValues& CWatermarkPage::Row() {
   if (m_nListIndex >= 1 && m_nListIndex < model::kLibraryPositions) return m_entries[m_nListIndex];
   m_spareRow = {};
   return m_spareRow;
-}
-
-COLORREF CWatermarkPage::ShadeColour(int colourIndex) const {
-  const std::vector<COLORREF>& colors = m_fontDlg.m_shadeCombo.m_colors;
-  if (colors.empty()) return 0;
-  return colors[std::clamp<std::size_t>(colourIndex, 0, colors.size() - 1)];
 }
 
 void CWatermarkPage::EnableEntryControls(bool enable) {
@@ -190,6 +226,7 @@ bool CWatermarkPage::OnInitDialog() {
   GetUpDown(kYSpin)->SetRange(kPositionMin, kPositionMax);
   RefuseOutsideText(kText);
   CheckDlgButton(kShowOwn, 1);
+  m_listNames = std::make_unique<ListNames>(*List());
   UpdateData(false);
   LoadPageSettings();
   return true;
@@ -209,30 +246,31 @@ void CWatermarkPage::OnShowWindow(bool show) {
 
 bool CWatermarkPage::DestroyWindow() {
   // The save reads the controls, so it runs before they are gone.
-  if (IsCreated()) {
-    if (Page() == 1)
-      SaveLibrary();
-    else
-      SavePageSettings();
-  }
+  if (Page() == 1)
+    SaveLibrary();
+  else
+    SavePageSettings();
+  m_listNames.reset();
+  m_bStarted = false;  // a new run starts from the file again
   return Dialog::DestroyWindow();
 }
 
 // --- Library table ----------------------------------------------------------------
 
 void CWatermarkPage::FillLibrary() {
-  if (!List()) return;
-  ListNames names(*List());
-  watermark::FillLibrary(IniPath(), names, m_entries);
+  if (!IsCreated() && !m_bStarted) return;
+  watermark::FillLibrary(IniPath(), EditedNames(), m_entries);
 }
 
 void CWatermarkPage::LoadPageSettings() {
-  settings::ProfileGroup group(IniPath());
-  FillLibrary();
-  const watermark::TabChoice choice =
-      watermark::LayTabOver(IniPath(), Page(), List()->GetCount() - 1, m_entries);
-  m_bFirstPageOnly = choice.firstPageOnly;
-  if (m_pPreview) m_pPreview->SetWatermarkSelection(choice.list, m_nSlot);
+  // A page the window started holds its model already, which the library
+  // dialog may have changed since; a page created on its own reads the file.
+  if (!m_bStarted) {
+    settings::ProfileGroup group(IniPath());
+    TakeModel(watermark::StartOfPage(IniPath(), Page(), 0));
+  }
+  List()->ResetContent();
+  List()->AddStrings(m_heldNames.All());
   List()->SetCurSel(0);
   OnSelChangeList();
 }
@@ -242,26 +280,24 @@ void CWatermarkPage::ReloadLibrary() {
 }
 
 void CWatermarkPage::RemoveEntry(int position) {
-  if (!List()) return;
-  watermark::RemoveEntryRows(m_entries, List()->GetCount(), position);
+  if (!IsCreated() && !m_bStarted) return;
+  watermark::RemoveEntryRows(m_entries, Names().Count(), position);
 }
 
 void CWatermarkPage::SavePageSettings() {
-  if (!List()) return;
+  if (!IsCreated() && !m_bStarted) return;
   settings::ProfileGroup group(IniPath());
-  QuietRead();
+  QuietRead();  // nothing to read on a page never shown
   const int selection = m_pPreview ? m_pPreview->GetWatermarkSelection(m_nSlot) : -1;
-  watermark::WriteTab(IniPath(), Page(), m_bFirstPageOnly, selection, ListNames(*List()),
-                      m_entries);
+  watermark::WriteTab(IniPath(), Page(), m_bFirstPageOnly, selection, Names(), m_entries);
 }
 
 void CWatermarkPage::SaveLibrary() {
-  if (!List()) return;
+  if (!IsCreated() && !m_bStarted) return;
   settings::ProfileGroup group(IniPath());
   QuietRead();
   const int selection = m_pPreview ? m_pPreview->GetWatermarkSelection(m_nSlot) : -1;
-  watermark::WriteLibraryAndTab1(IniPath(), m_bFirstPageOnly, selection, ListNames(*List()),
-                                 m_entries);
+  watermark::WriteLibraryAndTab1(IniPath(), m_bFirstPageOnly, selection, Names(), m_entries);
 }
 
 // --- Choosing an entry --------------------------------------------------------------
@@ -316,16 +352,8 @@ void CWatermarkPage::OnSelChangeList() {
 void CWatermarkPage::ApplyEntryToPreview() {
   UpdateData(true);
   if (!m_pPreview) return;
-  const model::WatermarkValues row = watermark::ShowEntry(Row()).preview;
-  m_pPreview->SetWatermarkText(List()->GetText(m_nListIndex), m_nSlot);
-  m_pPreview->SetWatermarkAngle(row.angle, m_nSlot);
-  m_pPreview->SetWatermarkPosition(row.x, row.y, m_nSlot);
-  m_pPreview->SetWatermarkFont(row.font, m_nSlot);
-  m_pPreview->SetWatermarkShade(ShadeColour(watermark::ShadeColourIndexForPercent(row.shade)),
-                                m_nSlot);
-  m_pPreview->SetWatermarkShadeLevel(row.shade, m_nSlot);
-  m_pPreview->SetWatermarkFontSize(row.size, m_nSlot);
-  m_pPreview->SetWatermarkOutline(row.outline, m_nSlot);
+  ShowInSlot(*m_pPreview, m_nSlot, List()->GetText(m_nListIndex),
+             watermark::ShowEntry(Row()).preview);
 }
 
 // --- Angle ---------------------------------------------------------------------------
@@ -414,8 +442,8 @@ void CWatermarkPage::OnFont() {
   if (m_pPreview) {
     m_pPreview->SetWatermarkFont(watermark::FontRowIndex(m_fontDlg.m_nFontIndex), m_nSlot);
     m_pPreview->SetWatermarkFontSize(size, m_nSlot);
-    m_pPreview->SetWatermarkShade(ShadeColour(watermark::ShadeColourIndexForIndex(shadeIndex)),
-                                  m_nSlot);
+    m_pPreview->SetWatermarkShade(
+        CShadeCombo::Grey(watermark::ShadeColourIndexForIndex(shadeIndex)), m_nSlot);
     m_pPreview->SetWatermarkOutline(m_fontDlg.m_bOutline, m_nSlot);
     m_pPreview->SetWatermarkShadeLevel(static_cast<std::int16_t>(shadeIndex * 10), m_nSlot);
   }
@@ -464,7 +492,7 @@ void CWatermarkPage::ClearWatermark() {
   m_pPreview->SetWatermarkAngle(0, m_nSlot);
   m_pPreview->SetWatermarkPosition(0, 0, m_nSlot);
   m_pPreview->SetWatermarkFont(0, m_nSlot);
-  m_pPreview->SetWatermarkShade(ShadeColour(0), m_nSlot);
+  m_pPreview->SetWatermarkShade(CShadeCombo::Grey(0), m_nSlot);
   m_pPreview->SetWatermarkShadeLevel(0, m_nSlot);
   m_pPreview->SetWatermarkFontSize(0, m_nSlot);
   m_pPreview->SetWatermarkOutline(0, m_nSlot);

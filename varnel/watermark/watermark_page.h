@@ -3,13 +3,17 @@
 // Page k edits preview slot k - 1: which library entry it prints and with which
 // angle, position, font, size, shade, outline and first-page-only flag. It
 // pushes every change to the preview at once and keeps its own copy of the
-// library (names in list 1039, values in m_entries).
+// library (names in list 1039, values in m_entries). The window's start hands
+// each page its model; the page's controls are built when it is first shown,
+// and until then the page answers from the model it holds.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "dialog/dialog.h"
 #include "settings/values.h"
 #include "preview/preview_ctrl.h"
+#include "watermark/entry_shown.h"
 #include "watermark/library_table.h"
 #include "watermark/watermark_font_dlg.h"
 
@@ -22,6 +26,14 @@ class CWatermarkPage : public dlg::Dialog {
 
   int Page() const { return m_nSlot + 1; }
 
+  // The window's start: the page's copy of the library, its choice and its
+  // first-page-only check as `start` reads them from the file, and its
+  // preview slot as the page's first showing leaves it. Nothing is built.
+  void StartFrom(const watermark::PageStart& start);
+  // The library's names as the page holds them: its list once built, the
+  // names from the start (or the last reload) before.
+  const watermark::LibraryNames& Names() const;
+
   // --- Called by the library dialog ----------------------------------------
   // The entry chosen on this tab was deleted: the preview's slot is emptied.
   void ClearWatermark();
@@ -30,8 +42,9 @@ class CWatermarkPage : public dlg::Dialog {
   // The list and the rows anew from the library sections; no selection.
   void ReloadLibrary();
 
-  // Saves (TABk; on page 1 also the library sections) while the controls
-  // exist, then destroys them.
+  // Saves (TABk; on page 1 also the library sections), from the controls
+  // while they exist or from the model of a page never shown, then destroys
+  // the controls.
   bool DestroyWindow() override;
 
   // --- Library table ----------------------------------------------------------
@@ -99,9 +112,15 @@ class CWatermarkPage : public dlg::Dialog {
   void ExchangeInt(dlg::DataExchange& dx, int id, std::int16_t& member);
   // Reads the controls without any message box (used at exit).
   void QuietRead();
-  COLORREF ShadeColour(int colourIndex) const;
   dlg::ListBox* List() const;
+  // The library's names for filling and editing: the list or the held names.
+  watermark::LibraryNames& EditedNames();
+  // The model of `start` into the page's members and the preview's choice.
+  void TakeModel(const watermark::PageStart& start);
 
   bool m_bQuietRead = false;
+  bool m_bStarted = false;          // the page holds a model of the file
+  watermark::NameList m_heldNames;  // the names while no list exists
+  std::unique_ptr<ListNames> m_listNames;  // the list, once built
   model::WatermarkValues m_spareRow{};  // edited instead of row 0 or a row past the table
 };
