@@ -678,6 +678,24 @@ faults() {
     '      return "인쇄 스풀러가 실행되고 있지 않습니다.";' \
     'DeliveryMessage|CupsWizardAuth|CredentialsKeys' \
     'the window says the spooler is not running when the server wants a password'
+  fault library-delete-shifts-unbuilt-tabs-twice varnel/watermark/watermark_list_dlg.cpp \
+    '  const int known = page.Names().Count();' \
+    '  const int known = page.GetListBox(id::kList) ? page.Names().Count() : 0;' \
+    'PagesBuiltTest\.' \
+    'deleting a library entry before a tab was shown gives that tab the wrong values'
+  fault first-show-rereads-the-file varnel/watermark/watermark_page.cpp \
+    '  if (!m_bStarted) {' '  if (true) {' \
+    'PagesBuiltTest\.|WatermarkListDlg|WizardTest\.' \
+    'a tab first shown after the library dialog chose another entry than the one it had'
+  fault unshown-slot-not-loaded varnel/watermark/watermark_page.cpp \
+    '    ShowInSlot(*m_pPreview, m_nSlot, start.slot.m_strText, start.slot.m_values);' '    ;' \
+    'PagesBuiltTest\.|WizardTest\.|CupsWizard|EndToEnd' \
+    'the preview and Set leave out the watermarks of the tabs not yet shown'
+  fault unshown-tab-not-saved varnel/watermark/watermark_page.cpp \
+    $'bool CWatermarkPage::DestroyWindow() {\n  // The save reads the controls, so it runs before they are gone.\n  if (Page() == 1)' \
+    $'bool CWatermarkPage::DestroyWindow() {\n  // The save reads the controls, so it runs before they are gone.\n  if (!IsCreated()) {\n  } else if (Page() == 1)' \
+    'PagesBuiltTest\.|WizardTest\.' \
+    'choices of the tabs not shown in a run are lost from the file at Exit'
 }
 
 # --- The machinery ------------------------------------------------------------
