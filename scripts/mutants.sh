@@ -345,9 +345,17 @@ faults() {
     'CliServerDeadline|CliCupsTest\.' \
     '--set says "no default printer" where the print server does not answer'
   fault window-lists-before-its-frame varnel/app/wizard_dlg.cpp \
-    'varnel::CPrinterList::Start::kInBackground' 'varnel::CPrinterList::Start::kNow' \
+    'varnel::CPrinterList::Start::kWhenAsked' 'varnel::CPrinterList::Start::kNow' \
     'WindowServerDeadline|ServerDeadline\.|SetPressedBeforeTheList' \
     'the window does not appear while the print server drips'
+  fault window-lists-before-its-first-frame varnel/app/wizard_dlg.cpp \
+    'varnel::CPrinterList::Start::kWhenAsked' 'varnel::CPrinterList::Start::kInBackground' \
+    'WizardTest\.ThePrinterList' \
+    'the first frame waits for libcups to load'
+  fault window-never-reads-the-list-by-itself varnel/app/wizard_dlg.cpp \
+    '[this] { m_printerList.StartReading(); }' '[] {}' \
+    'WizardTest\.|EndToEnd|KeyboardOnly' \
+    'the printer combo stays empty until Set or Release is pressed'
   fault set-does-not-wait-for-the-list varnel/app/wizard_dlg.cpp \
     '  if (m_printerList.listed()) return varnel::FailureReason::kNone;' \
     '  return varnel::FailureReason::kNone;' \

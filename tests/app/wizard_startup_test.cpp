@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QElapsedTimer>
+#include <atomic>
 #include <functional>
 
 #include "dialog/combo_box.h"
@@ -114,6 +116,45 @@ TEST_F(WizardTest, CrossPointersReachTheDialogsOwnMembers) {
       EXPECT_EQ(pages[i]->Page(), i + 1);
     }
   });
+}
+
+// The printer list is read once the window has painted its first frame, on
+// its own thread, and fills the combo without anyone waiting for it: the
+// first frame waits neither for the print server nor for libcups to load.
+TEST_F(WizardTest, ThePrinterListIsReadOnceTheFirstFrameIsPainted) {
+  struct CountingSpooler : varnel::MemorySpooler {
+    using MemorySpooler::MemorySpooler;
+    std::vector<varnel::PrinterInfo> EnumPrinters(varnel::Deadline deadline) override {
+      askedAfterPaint = painted.load();
+      asked = true;
+      return MemorySpooler::EnumPrinters(deadline);
+    }
+    std::atomic<bool> painted{false}, asked{false}, askedAfterPaint{false};
+  };
+  struct PaintWatch : QObject {
+    explicit PaintWatch(std::atomic<bool>& seen) : seen(seen) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Paint && qobject_cast<CWizardDlg*>(o)) seen = true;
+      return false;
+    }
+    std::atomic<bool>& seen;
+  };
+  auto spooler = std::make_shared<CountingSpooler>(
+      std::vector<varnel::PrinterInfo>{{"alpha", false}, {"beta", true}});
+  m_spooler = spooler;
+  m_waitForPrinterList = false;
+  PaintWatch watch(spooler->painted);
+  qApp->installEventFilter(&watch);
+  Run([&](CWizardDlg& d) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!d.m_printerList.listed() && waited.elapsed() < 20000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_TRUE(spooler->asked);
+    EXPECT_TRUE(spooler->askedAfterPaint);
+    EXPECT_EQ(d.m_layoutPage.GetComboBox(res::layout::kPrinter)->GetCount(), 2);
+  });
+  qApp->removeEventFilter(&watch);
 }
 
 TEST_F(WizardTest, PrinterComboListsThePrintersWithTheDefaultSelected) {

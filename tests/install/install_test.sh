@@ -91,6 +91,16 @@ check_files() {
   else
     ok "the window without Qt Network"
   fi
+  # libcups comes with the command line's library when the printer list is
+  # first read, after the window's first frame.
+  if ldd "$private/libvarnel-window.so" 2>/dev/null | grep -q 'libcups'; then
+    fail "the window library links libcups"
+  else
+    ok "the window without libcups until it reads the printers"
+  fi
+  nm -D --defined-only "$private/libvarnel-cli.so" 2>/dev/null | grep -q ' varnel_make_cups_spooler$' &&
+    ok "the command line's library gives the window its spooler" ||
+    fail "libvarnel-cli.so has no varnel_make_cups_spooler"
   for p in varnel quorbit; do
     [ -f "$root/share/man/man1/$p.1.gz" ] && ok "manual page $p.1" || fail "share/man/man1/$p.1.gz missing"
   done

@@ -138,7 +138,7 @@ TEST_F(CupsQueues, EnumeratesTheQueuesWithTheDefault) {
 }
 
 TEST_F(CupsQueues, ComboListsBothWithTheSecondSelected) {
-  CPrinterList list;  // the real spooler, as the dialog has it
+  CPrinterList list(std::make_shared<CupsSpooler>());  // the real spooler
   QComboBox combo;
   combo.addItem("test");
   EXPECT_EQ(list.FillCombo(&combo), 2);
@@ -248,7 +248,7 @@ TEST_F(CupsQueues, TheSchedulerGoneAfterTakingTheJobsLeavesThemWaiting) {
 TEST_F(CupsQueues, QueuesNamedBeyondAsciiGetTheirJobs) {
   for (const std::string name : {"B\xc3\xbcro", "\xec\x82\xac\xeb\xac\xb4\xec\x8b\xa4"}) {
     ASSERT_TRUE(cups_.AddQueue(name)) << cups_.error();
-    CPrinterList list;
+    CPrinterList list(std::make_shared<CupsSpooler>());
     QComboBox combo;
     ASSERT_EQ(list.FillCombo(&combo, name), 3) << name;
     EXPECT_EQ(combo.currentText(), QString::fromStdString(name));
@@ -308,7 +308,7 @@ TEST(CupsNoPrinter, EmptyListAndTheComboKeepsTest) {
   ASSERT_TRUE(cups.Start()) << cups.error();
   CupsSpooler spooler;
   EXPECT_TRUE(spooler.EnumPrinters(Clock::now() + 10s).empty());
-  CPrinterList list;
+  CPrinterList list(std::make_shared<CupsSpooler>());
   QComboBox combo;
   combo.addItem("test");
   EXPECT_EQ(list.FillCombo(&combo), 0);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/about_dlg.h"
+#include "app/cups_on_demand.h"
 #include "app/delivery_message.h"
 #include "app/minimized_icon.h"
 #include "app/save_message.h"
@@ -21,7 +22,6 @@
 #include "dialog/data_exchange.h"
 #include "dialog/tab_control.h"
 #include "printer/command_stream.h"
-#include "printer/cups_spooler.h"
 #include "printer/send_documents.h"
 #include "res/dialog_templates.h"
 #include "res/icon.h"
@@ -46,12 +46,13 @@ void ShowPrinterListMessage(const char* text) {
 
 // The given spooler, or CUPS with the window's own password dialog: libcups
 // then never asks on a terminal the window may have been started from.
+// libcups is loaded when the printer list is first read.
 std::shared_ptr<varnel::Spooler> WindowSpooler(std::shared_ptr<varnel::Spooler> spooler,
                                                QWidget* owner) {
   if (spooler) return spooler;
   varnel::CupsAccess access;
   access.passwords = std::make_shared<app::WindowPasswords>(owner);
-  return std::make_shared<varnel::CupsSpooler>(std::move(access));
+  return std::make_shared<app::CupsOnDemand>(std::move(access));
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ std::shared_ptr<varnel::Spooler> WindowSpooler(std::shared_ptr<varnel::Spooler> 
 CWizardDlg::CWizardDlg(std::shared_ptr<varnel::Spooler> spooler)
     : dlg::Dialog(res::MainDialogTemplate()),
       m_printerList(WindowSpooler(std::move(spooler), this), ShowPrinterListMessage,
-                    varnel::CPrinterList::Start::kInBackground),
+                    varnel::CPrinterList::Start::kWhenAsked),
       m_watermarkPage1(1),
       m_watermarkPage2(2),
       m_watermarkPage3(3),
@@ -190,6 +191,13 @@ void CWizardDlg::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CWizardDlg::paintEvent(QPaintEvent* event) {
+  // The printer list is read once the first frame is on the screen (the
+  // posted call runs after this paint has been flushed), so that the frame
+  // waits neither for the print server nor for libcups to load.
+  if (!m_bPaintedOnce) {
+    m_bPaintedOnce = true;
+    QMetaObject::invokeMethod(this, [this] { m_printerList.StartReading(); }, Qt::QueuedConnection);
+  }
   if (!isMinimized()) {
     dlg::Dialog::paintEvent(event);
     return;

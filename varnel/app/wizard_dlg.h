@@ -105,4 +105,5 @@ class CWizardDlg : public dlg::Dialog {
   QMenu* m_pSysMenu = nullptr;    // a child of this window while it exists
   bool m_bSending = false;        // Set or Release waits for its outcome
   bool m_bPrinterChosen = false;  // the user picked a printer, or sent to one
+  bool m_bPaintedOnce = false;    // the printer list has been asked for
 };

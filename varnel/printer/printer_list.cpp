@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <new>
 
-#include "printer/cups_spooler.h"
 #include "printer/send_documents.h"
 
 namespace varnel {
@@ -28,13 +27,18 @@ void ShowMessage(const char* text) {
 }  // namespace
 
 CPrinterList::CPrinterList(std::shared_ptr<Spooler> spooler, MessageFn message, Start start)
-    : m_pSpooler(spooler ? std::move(spooler) : std::make_shared<CupsSpooler>()),
+    : m_pSpooler(std::move(spooler)),
       m_message(message ? std::move(message) : MessageFn(ShowMessage)),
       m_sendBudget(kSendBudget) {
   if (start == Start::kNow) {
     Enumerate();  // an empty list is a normal state
-    return;
+  } else if (start == Start::kInBackground) {
+    StartReading();
   }
+}
+
+void CPrinterList::StartReading() {
+  if (m_pReceiver || m_bListed) return;  // read already, or being read
   m_pReceiver = std::make_unique<QObject>();
   const Deadline deadline = Clock::now() + kListBudget;
   m_reader = std::thread([this, deadline, spooler = m_pSpooler] {
@@ -97,6 +101,7 @@ void CPrinterList::WhenListed(std::function<void()> arrived) {
 
 bool CPrinterList::WaitListed(Deadline deadline) {
   if (m_bListed) return true;
+  StartReading();
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
   if (left.count() <= 0) return false;
   QEventLoop loop;

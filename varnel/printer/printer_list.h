@@ -1,6 +1,6 @@
 #pragma once
-// The list of local printers, read once at start (at once, or beside the
-// window), and the printer combo.
+// The list of local printers, read once (at once, or beside the window), and
+// the printer combo.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -26,11 +26,12 @@ class CPrinterList {
 
   // kNow: enumerates in the constructor. kInBackground: on a thread of its
   // own, so that the window need not wait for a slow server; the list is in
-  // once the event loop got it (WhenListed, WaitListed).
-  enum class Start { kNow, kInBackground };
+  // once the event loop got it (WhenListed, WaitListed). kWhenAsked: the same
+  // thread, started by StartReading or WaitListed, whichever comes first.
+  enum class Start { kNow, kInBackground, kWhenAsked };
 
-  // Enumerates through `spooler` (CUPS when none is given).
-  explicit CPrinterList(std::shared_ptr<Spooler> spooler = nullptr, MessageFn message = nullptr,
+  // Enumerates through `spooler`.
+  explicit CPrinterList(std::shared_ptr<Spooler> spooler, MessageFn message = nullptr,
                         Start start = Start::kNow);
   // Waits for a list still being read; that ends by its deadline.
   virtual ~CPrinterList();
@@ -45,7 +46,10 @@ class CPrinterList {
   FailureReason failure() const { return m_failure; }
   // Runs `arrived` on the GUI thread once the list is in: now, when it is.
   void WhenListed(std::function<void()> arrived);
-  // Runs the event loop until the list is in or `deadline`; whether it is in.
+  // Starts reading the list beside the window, once; on the GUI thread.
+  void StartReading();
+  // Runs the event loop until the list is in or `deadline` (reading it first
+  // if nothing asked for it yet); whether it is in.
   bool WaitListed(Deadline deadline);
   // The time bound of the list read in the background (kSendBudget).
   static constexpr std::chrono::milliseconds kListBudget{10000};
