@@ -442,20 +442,25 @@ faults() {
     'install_tree' \
     'the menu calls the program by another name than its window'
   fault guard-links-qt-network varnel/app/CMakeLists.txt \
-    $'  Threads::Threads)' \
-    $'  Threads::Threads)\nfind_package(Qt6 REQUIRED COMPONENTS Network)\ntarget_link_libraries(varnel_app PUBLIC -Wl,--no-as-needed Qt6::Network -Wl,--as-needed)' \
+    $'  varnel_private_library Threads::Threads)' \
+    $'  varnel_private_library Threads::Threads)\nfind_package(Qt6 REQUIRED COMPONENTS Network)\ntarget_link_libraries(varnel_app PUBLIC -Wl,--no-as-needed Qt6::Network -Wl,--as-needed)' \
     'install_tree' \
     'every start loads the network library and its dependencies for a local lock'
   fault front-door-links-qt varnel/app/CMakeLists.txt \
-    'target_link_libraries(varnel PRIVATE varnel_options ${CMAKE_DL_LIBS})' \
-    'target_link_libraries(varnel PRIVATE varnel_options -Wl,--no-as-needed Qt6::Core -Wl,--as-needed ${CMAKE_DL_LIBS})' \
+    'target_link_libraries(varnel PRIVATE varnel_options varnel_private_library)' \
+    'target_link_libraries(varnel PRIVATE varnel_options -Wl,--no-as-needed Qt6::Core -Wl,--as-needed varnel_private_library)' \
     'ProgramWithoutDisplay\.TheCommandLineLoadsNoQt|install_tree' \
     'every --list-printers or --set loads Qt and its libraries before it does anything'
   fault front-door-links-libcups varnel/app/CMakeLists.txt \
-    'target_link_libraries(varnel PRIVATE varnel_options ${CMAKE_DL_LIBS})' \
-    'target_link_libraries(varnel PRIVATE varnel_options -Wl,--no-as-needed -lcups -Wl,--as-needed ${CMAKE_DL_LIBS})' \
+    'target_link_libraries(varnel PRIVATE varnel_options varnel_private_library)' \
+    'target_link_libraries(varnel PRIVATE varnel_options -Wl,--no-as-needed -lcups -Wl,--as-needed varnel_private_library)' \
     'install_tree' \
     'the window looks up every Qt symbol behind libcups and its two dozen libraries'
+  fault window-links-libcups varnel/printer/CMakeLists.txt \
+    'target_link_libraries(varnel_printer PUBLIC varnel_spooler Qt6::Widgets)' \
+    'target_link_libraries(varnel_printer PUBLIC varnel_printer_core -Wl,--no-as-needed -lcups -Wl,--as-needed Qt6::Widgets)' \
+    'install_tree' \
+    'the window loads libcups and its two dozen libraries before its first frame'
   fault private-library-not-beside-program varnel/app/private_library.cpp \
     '    if (fs::exists(beside, ec)) return' '    if (false) return' \
     'ProgramWithoutDisplay\.EachPartIsTheLibraryBesideTheProgram' \
