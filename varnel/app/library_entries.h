@@ -1,10 +1,9 @@
 #pragma once
 // The entries of the program's two private shared libraries. The front door
 // (main.cpp) links neither; it opens the one its arguments need with dlopen,
-// so that the command line loads no Qt library and the window no libcups
-// before its own: varnel-cli holds the command line (libcups), varnel-window
-// the window (Qt). Each entry takes the program's own arguments and returns
-// the program's exit status.
+// so that the command line loads no Qt library: varnel-cli holds the command
+// line (libcups), varnel-window the window (Qt). Each main entry takes the
+// program's own arguments and returns the program's exit status.
 
 // The names the front door looks the entries up by.
 inline constexpr char kCommandLineEntry[] = "varnel_command_line_main";
