@@ -71,7 +71,8 @@ TEST_P(ServerDeadline, TheWindowMapsWhileTheListIsReadAndSetEndsByItsDeadline) {
   if (c.slow) {
     // Had the window waited for the list, it would map at its deadline.
     EXPECT_LT(mapped, kDeadline) << "the window waited for the printer list";
-    EXPECT_GE(server_.connections(), 1);
+    // The list is read beside the shown window.
+    EXPECT_TRUE(server_.WaitForConnections(1, 10s));
   }
   ASSERT_TRUE(x_.WaitForFocus(main, 10s));
 

@@ -135,13 +135,22 @@ bool FakeIppServer::Pause(int ms) const {
   return poll(&stop, 1, ms) == 0;
 }
 
+bool FakeIppServer::WaitForConnections(int count, std::chrono::milliseconds within) {
+  std::unique_lock<std::mutex> lock(m_counted);
+  return m_connected.wait_for(lock, within, [&] { return m_connections >= count; });
+}
+
 void FakeIppServer::Accept() {
   for (;;) {
     pollfd fds[2] = {{m_listen, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
     if (poll(fds, 2, -1) < 0 || fds[1].revents) return;
     const int fd = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
-    ++m_connections;
+    {
+      std::lock_guard<std::mutex> counted(m_counted);
+      ++m_connections;
+    }
+    m_connected.notify_all();
     if (m_mode == Mode::kAcceptAndClose) {
       close(fd);
       continue;

@@ -3,6 +3,8 @@
 // the tests of the deadline: it runs on threads of the test process and ends
 // every connection when destroyed.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -37,6 +39,8 @@ class FakeIppServer {
   std::string server() const { return "127.0.0.1:" + std::to_string(m_port); }
   // Connections taken so far.
   int connections() const { return m_connections; }
+  // Waits until `count` connections were taken, for at most `within`; whether they were.
+  bool WaitForConnections(int count, std::chrono::milliseconds within);
   // Bytes of printer attributes sent in kFloodAttributes, in all.
   long long flooded() const { return m_flooded; }
   // Requests refused for want of the password, in kAskPassword.
@@ -56,6 +60,8 @@ class FakeIppServer {
   int m_stop[2] = {-1, -1};  // a pipe: written when the server ends
   int m_port = 0;
   std::atomic<int> m_connections{0};
+  std::mutex m_counted;  // with m_connected: a connection was taken
+  std::condition_variable m_connected;
   std::atomic<long long> m_flooded{0};
   std::atomic<int> m_refused{0};
   std::mutex m_mutex;

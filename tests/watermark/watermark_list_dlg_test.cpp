@@ -372,7 +372,7 @@ TEST_F(WatermarkListDlgTest, DeletingAnEntryUsedOnTabsTwoAndFourAsksOnce) {
       for (int slot : {1, 3}) {
         EXPECT_EQ(m_preview.m_slots[slot].m_strText, "") << slot;
         EXPECT_EQ(m_preview.m_slots[slot].m_values.angle, 0) << slot;
-        EXPECT_EQ(m_preview.m_crShade[slot], Page(2).m_fontDlg.m_shadeCombo.m_colors[0]) << slot;
+        EXPECT_EQ(m_preview.m_crShade[slot], Page(2).FontDlg().m_shadeCombo.m_colors[0]) << slot;
       }
       for (int k = 1; k <= 5; ++k)
         EXPECT_EQ(Page(k).m_entries[2], tables[k - 1][3]) << "page " << k << " dropped row 2";

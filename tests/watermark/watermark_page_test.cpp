@@ -121,13 +121,13 @@ TEST_F(WatermarkPageTest, StartWithTab1List2ShowsEntryTwoOnceTheTabIsShown) {
   EXPECT_EQ(m_preview.m_bItalic[0], 1);
   EXPECT_EQ(m_preview.m_slots[0].m_values.size, 120);
   EXPECT_EQ(m_preview.m_slots[0].m_values.shade, 70);
-  EXPECT_EQ(m_preview.m_crShade[0], page.m_fontDlg.m_shadeCombo.m_colors[7]);
+  EXPECT_EQ(m_preview.m_crShade[0], page.FontDlg().m_shadeCombo.m_colors[7]);
   EXPECT_EQ(m_preview.m_slots[0].m_values.outline, 1);
   // The font dialog will open on the entry's values.
-  EXPECT_EQ(page.m_fontDlg.m_nFontIndex, 13);
-  EXPECT_EQ(page.m_fontDlg.m_nShadeIndex, 7);
-  EXPECT_EQ(page.m_fontDlg.m_strFontSize, "120");
-  EXPECT_EQ(page.m_fontDlg.m_bOutline, 1);
+  EXPECT_EQ(page.FontDlg().m_nFontIndex, 13);
+  EXPECT_EQ(page.FontDlg().m_nShadeIndex, 7);
+  EXPECT_EQ(page.FontDlg().m_strFontSize, "120");
+  EXPECT_EQ(page.FontDlg().m_bOutline, 1);
   EXPECT_TRUE(dlg::TestSeam::Messages().empty());
 }
 
@@ -279,7 +279,7 @@ TEST_F(WatermarkPageTest, FontDialogAtShadeZeroShowsTheTenPercentGrey) {
   CWatermarkPage& page = MakePage(1);
   Show(page);
   Choose(page, 1);
-  const std::vector<COLORREF>& colors = page.m_fontDlg.m_shadeCombo.m_colors;
+  const std::vector<COLORREF>& colors = page.FontDlg().m_shadeCombo.m_colors;
   ASSERT_EQ(colors.size(), 11u);
   dlg::TestSeam::QueueModal([](dlg::Dialog& d) {
     d.GetComboBox(res::wmfont::kShade)->SetCurSel(0);
@@ -317,13 +317,13 @@ TEST_F(WatermarkPageTest, ValuesOutsideTheTablesAreClampedForIndexingAndKeptAsRe
   CPreviewCtrl reference;
   reference.SetWatermarkFont(65, 0);
   EXPECT_EQ(m_preview.PrinterFont(1), reference.PrinterFont(0));
-  EXPECT_EQ(m_preview.m_crShade[1], page.m_fontDlg.m_shadeCombo.m_colors[10]);
+  EXPECT_EQ(m_preview.m_crShade[1], page.FontDlg().m_shadeCombo.m_colors[10]);
   EXPECT_EQ(m_preview.m_slots[1].m_values.shade, 250);
-  EXPECT_EQ(page.m_fontDlg.m_nFontIndex, 65);
-  EXPECT_EQ(page.m_fontDlg.m_nShadeIndex, 10);
+  EXPECT_EQ(page.FontDlg().m_nFontIndex, 65);
+  EXPECT_EQ(page.FontDlg().m_nShadeIndex, 10);
   Choose(page, 2);
   EXPECT_EQ(m_preview.PrinterFont(1), 20);
-  EXPECT_EQ(m_preview.m_crShade[1], page.m_fontDlg.m_shadeCombo.m_colors[0]);
+  EXPECT_EQ(m_preview.m_crShade[1], page.FontDlg().m_shadeCombo.m_colors[0]);
   Choose(page, 1);
   page.DestroyWindow();
   EXPECT_EQ(m_ini.Int("TAB2", "FONT"), 99);
@@ -464,7 +464,7 @@ TEST_F(WatermarkPageTest, ClearWatermarkEmptiesTheSlotInWhite) {
   EXPECT_EQ(m_preview.m_slots[3].m_values.angle, 0);
   EXPECT_EQ(m_preview.m_slots[3].m_values.x, 0);
   EXPECT_EQ(m_preview.PrinterFont(3), 20);
-  EXPECT_EQ(m_preview.m_crShade[3], page.m_fontDlg.m_shadeCombo.m_colors[0]);
+  EXPECT_EQ(m_preview.m_crShade[3], page.FontDlg().m_shadeCombo.m_colors[0]);
   EXPECT_EQ(m_preview.m_slots[3].m_values.size, 0);
   EXPECT_EQ(m_preview.m_slots[3].m_values.outline, 0);
   EXPECT_EQ(page.GetListBox(kList)->GetText(2), "B");  // list and rows unchanged

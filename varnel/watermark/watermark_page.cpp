@@ -129,6 +129,11 @@ void CWatermarkPage::StartFrom(const watermark::PageStart& start) {
     ShowInSlot(*m_pPreview, m_nSlot, start.slot.m_strText, start.slot.m_values);
 }
 
+CWatermarkFontDlg& CWatermarkPage::FontDlg() {
+  if (!m_pFontDlg) m_pFontDlg = std::make_unique<CWatermarkFontDlg>();
+  return *m_pFontDlg;
+}
+
 const watermark::LibraryNames& CWatermarkPage::Names() const {
   if (m_listNames) return *m_listNames;
   return m_heldNames;
@@ -271,6 +276,7 @@ void CWatermarkPage::LoadPageSettings() {
   }
   List()->ResetContent();
   List()->AddStrings(m_heldNames.All());
+  m_heldNames.Reset();  // the list holds them now
   List()->SetCurSel(0);
   OnSelChangeList();
 }
@@ -317,10 +323,10 @@ void CWatermarkPage::OnSelChangeList() {
     const watermark::EntryShown entry = watermark::ShowEntry(Row());
     m_shown.x = entry.row.x;
     m_shown.y = entry.row.y;
-    m_fontDlg.m_nFontIndex = entry.fontIndex;
-    m_fontDlg.m_nShadeIndex = entry.shadeIndex;
-    m_fontDlg.m_bOutline = entry.row.outline;
-    m_fontDlg.m_strFontSize = std::to_string(entry.row.size);
+    FontDlg().m_nFontIndex = entry.fontIndex;
+    FontDlg().m_nShadeIndex = entry.shadeIndex;
+    FontDlg().m_bOutline = entry.row.outline;
+    FontDlg().m_strFontSize = std::to_string(entry.row.size);
     m_nPosMode = entry.posMode;
     UpdateData(false);
     // The slider moves to the shown angle, which OnHScroll keeps in the row.
@@ -434,25 +440,25 @@ void CWatermarkPage::OnRelative() {
 // --- Font --------------------------------------------------------------------------------
 
 void CWatermarkPage::OnFont() {
-  if (m_fontDlg.DoModal() != dlg::IDOK) return;
-  const std::string& sizeText = m_fontDlg.m_strFontSize;  // as typed: "90 " is 90
+  if (FontDlg().DoModal() != dlg::IDOK) return;
+  const std::string& sizeText = FontDlg().m_strFontSize;  // as typed: "90 " is 90
   const std::size_t first = std::min(sizeText.find_first_not_of(" \t\n\v\f\r"), sizeText.size());
   const auto size = static_cast<std::int16_t>(dlg::ReadDecimal(sizeText.substr(first)).value);
-  const int shadeIndex = std::clamp(m_fontDlg.m_nShadeIndex, 0, model::kShadeColours - 1);
+  const int shadeIndex = std::clamp(FontDlg().m_nShadeIndex, 0, model::kShadeColours - 1);
   if (m_pPreview) {
-    m_pPreview->SetWatermarkFont(watermark::FontRowIndex(m_fontDlg.m_nFontIndex), m_nSlot);
+    m_pPreview->SetWatermarkFont(watermark::FontRowIndex(FontDlg().m_nFontIndex), m_nSlot);
     m_pPreview->SetWatermarkFontSize(size, m_nSlot);
     m_pPreview->SetWatermarkShade(
         CShadeCombo::Grey(watermark::ShadeColourIndexForIndex(shadeIndex)), m_nSlot);
-    m_pPreview->SetWatermarkOutline(m_fontDlg.m_bOutline, m_nSlot);
+    m_pPreview->SetWatermarkOutline(FontDlg().m_bOutline, m_nSlot);
     m_pPreview->SetWatermarkShadeLevel(static_cast<std::int16_t>(shadeIndex * 10), m_nSlot);
   }
   UpdateData(true);
   model::WatermarkValues& row = Row();
-  row.font = static_cast<std::int16_t>(m_fontDlg.m_nFontIndex);
+  row.font = static_cast<std::int16_t>(FontDlg().m_nFontIndex);
   row.size = size;
   row.shade = static_cast<std::int16_t>(shadeIndex * 10);
-  row.outline = static_cast<std::int16_t>(m_fontDlg.m_bOutline);
+  row.outline = static_cast<std::int16_t>(FontDlg().m_bOutline);
 }
 
 // --- Show, first page, text -----------------------------------------------------------------

@@ -33,6 +33,8 @@ class CWatermarkPage : public dlg::Dialog {
   // The library's names as the page holds them: its list once built, the
   // names from the start (or the last reload) before.
   const watermark::LibraryNames& Names() const;
+  // The font dialog, made on the first call.
+  CWatermarkFontDlg& FontDlg();
 
   // --- Called by the library dialog ----------------------------------------
   // The entry chosen on this tab was deleted: the preview's slot is emptied.
@@ -59,7 +61,9 @@ class CWatermarkPage : public dlg::Dialog {
   const int m_nSlot;                        // preview slot, page - 1
   const std::string* m_pIniPath = nullptr;  // the main dialog's settings path
   watermark::WatermarkTable m_entries{};    // the page's library values by position
-  CWatermarkFontDlg m_fontDlg;
+  // The font dialog, made when the page is first built (FontDlg); its
+  // members keep their values between runs.
+  std::unique_ptr<CWatermarkFontDlg> m_pFontDlg;
   CPreviewCtrl* m_pPreview = nullptr;
   std::string m_strIniPath;  // the path derived at construction
   bool m_bInitialSelectDone = false;
