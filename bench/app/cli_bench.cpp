@@ -148,6 +148,11 @@ int CountInstructions(const std::string& keepDir) {
     for (const std::string& a : k.argv()) argv.push_back(a);
     const bench::Run run = bench::RunProgram(argv, ChildEnvironment(), g_scratch + "/out.log");
     counts[k.name] = run.exited0 ? bench::CallgrindTotal(out) : -1;
+    if (counts[k.name] < 0) {
+      std::fprintf(stderr, "%s: did not end well under callgrind:\n%s\n", k.name,
+                   bench::ReadFile(g_scratch + "/out.log").c_str());
+      return 1;
+    }
     std::printf("  %-14s %8.1f M instructions to its exit\n", k.name, counts[k.name] / 1e6);
     if (keepDir.empty()) std::remove(out.c_str());
   }
@@ -170,6 +175,8 @@ int main(int argc, char** argv) {
   const bool instructions = argc >= 2 && std::strcmp(argv[1], "--instructions") == 0;
   const std::string keepDir =
       instructions && argc >= 3 ? std::filesystem::absolute(argv[2]).string() : std::string();
+  std::error_code made;
+  if (!keepDir.empty()) std::filesystem::create_directories(keepDir, made);
   g_lpstat = FindOnPath("lpstat");
   if (g_lpstat.empty()) {
     std::fprintf(stderr, "no lpstat on PATH\n");

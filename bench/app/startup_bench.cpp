@@ -275,6 +275,8 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--instructions") == 0) {
     instructions = true;
     if (argc >= 3) keepDir = std::filesystem::absolute(argv[2]).string();
+    std::error_code made;
+    if (!keepDir.empty()) std::filesystem::create_directories(keepDir, made);
   }
   char tmpl[] = "/tmp/startup-bench-XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
