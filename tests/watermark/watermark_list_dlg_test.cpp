@@ -63,8 +63,9 @@ class WatermarkListDlgTest : public ::testing::Test {
     dlg::TestSeam::Reset();
   }
 
-  // The program's start with this file: pages constructed and created, then
-  // the tabs shown once each in the order 5 ... 1.
+  // The five tabs on this file, each built and shown once in the order
+  // 5 ... 1, as when the user has looked at every tab (the window's own start,
+  // which builds a tab when it is first shown: tests/app/wizard_pages_built_test.cpp).
   void Start(const std::string& file) {
     if (!file.empty()) m_ini.Write(file);
     for (int k = 1; k <= 5; ++k) {
