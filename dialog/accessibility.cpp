@@ -342,8 +342,7 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
   if (!object || !object->isWidgetType()) return nullptr;
   auto* w = static_cast<QWidget*>(object);
   if (qobject_cast<TabControl*>(w)) return new TabControlAccessible(w);
-  if (qobject_cast<Dialog*>(w))
-    return new ContainerAccessible(w);
+  if (qobject_cast<Dialog*>(w)) return new ContainerAccessible(w);
   if (qobject_cast<UpDown*>(w)) return new UpDownAccessible(w);
   if (qobject_cast<ComboBox*>(w)) return new ComboAccessible(w);  // also before it is placed
   // A control that draws itself on a plain frame in place of a static (the

@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <atomic>
 #include <functional>
 

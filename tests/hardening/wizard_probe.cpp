@@ -103,8 +103,7 @@ void CheckWatermarkPage(CWatermarkPage& page, Checker& c) {
   c.InRange(tab + " first-page-only check", page.IsDlgButtonChecked(res::wmpage::kFirstPageOnly), 0,
             1);
   c.Radios(tab + " position", page, {res::wmpage::kCentre, res::wmpage::kRelative});
-  c.InRange(tab + " font dialog face row", page.FontDlg().m_nFontIndex, 0,
-            model::kFontRows - 1);
+  c.InRange(tab + " font dialog face row", page.FontDlg().m_nFontIndex, 0, model::kFontRows - 1);
   c.InRange(tab + " font dialog shade index", page.FontDlg().m_nShadeIndex, 0,
             model::kShadeColours - 1);
 }

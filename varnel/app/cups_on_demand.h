@@ -18,8 +18,8 @@ class CupsOnDemand : public varnel::Spooler {
 
   varnel::PrinterListing ListPrinters(varnel::Deadline deadline) override;
   std::vector<varnel::PrinterInfo> EnumPrinters(varnel::Deadline deadline) override;
-  varnel::Submission SubmitRawJob(const std::string& printer, const char* bytes,
-                                  std::size_t count, varnel::Deadline deadline) override;
+  varnel::Submission SubmitRawJob(const std::string& printer, const char* bytes, std::size_t count,
+                                  varnel::Deadline deadline) override;
   varnel::Delivery AwaitJobs(const std::string& printer, const std::vector<int>& jobs,
                              varnel::Deadline deadline) override;
   void BeginBatch(varnel::Deadline deadline) override;

@@ -121,8 +121,8 @@ bool CWizardDlg::OnInitDialog() {
   {
     settings::ProfileGroup group(m_strIniPath);  // one look at the file for every page
     for (int slot = 0; slot < model::kSlotCount; ++slot) {
-      pages[slot]->StartFrom(watermark::StartOfPage(m_strIniPath, slot + 1,
-                                                    m_layoutPage.m_layout.WMCHK[slot]));
+      pages[slot]->StartFrom(
+          watermark::StartOfPage(m_strIniPath, slot + 1, m_layoutPage.m_layout.WMCHK[slot]));
       pages[slot]->setEnabled(false);  // as every page that is not shown
     }
   }
@@ -196,7 +196,8 @@ void CWizardDlg::paintEvent(QPaintEvent* event) {
   // waits neither for the print server nor for libcups to load.
   if (!m_bPaintedOnce) {
     m_bPaintedOnce = true;
-    QMetaObject::invokeMethod(this, [this] { m_printerList.StartReading(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { m_printerList.StartReading(); }, Qt::QueuedConnection);
   }
   if (!isMinimized()) {
     dlg::Dialog::paintEvent(event);

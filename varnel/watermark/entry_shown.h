@@ -6,8 +6,8 @@
 // Standard C++ only.
 #include <string>
 
-#include "settings/values.h"
 #include "settings/settings_records.h"
+#include "settings/values.h"
 #include "watermark/library_table.h"
 
 namespace watermark {
@@ -34,7 +34,7 @@ EntryShown ShowEntry(const model::WatermarkValues& row);
 struct PageStart {
   model::SlotValues slot;
   int firstPageOnly = 0;
-  NameList names;      // "<None>", then the library's names
+  NameList names;         // "<None>", then the library's names
   WatermarkTable rows{};  // the page's copy of the library, its TAB laid over
 };
 PageStart StartOfPage(const std::string& path, int page, int use);

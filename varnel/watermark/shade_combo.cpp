@@ -7,7 +7,8 @@
 #include "dialog/dialog.h"
 
 COLORREF CShadeCombo::Grey(int index) {
-  const auto grey = static_cast<std::uint8_t>(255 * (10 - std::clamp(index, 0, kShadeCount - 1)) / 10);
+  const auto grey =
+      static_cast<std::uint8_t>(255 * (10 - std::clamp(index, 0, kShadeCount - 1)) / 10);
   return preview::Rgb(grey, grey, grey);
 }
 

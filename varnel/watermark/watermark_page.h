@@ -11,8 +11,8 @@
 #include <string>
 
 #include "dialog/dialog.h"
-#include "settings/values.h"
 #include "preview/preview_ctrl.h"
+#include "settings/values.h"
 #include "watermark/entry_shown.h"
 #include "watermark/library_table.h"
 #include "watermark/watermark_font_dlg.h"
@@ -123,8 +123,8 @@ class CWatermarkPage : public dlg::Dialog {
   void TakeModel(const watermark::PageStart& start);
 
   bool m_bQuietRead = false;
-  bool m_bStarted = false;          // the page holds a model of the file
-  watermark::NameList m_heldNames;  // the names while no list exists
+  bool m_bStarted = false;                 // the page holds a model of the file
+  watermark::NameList m_heldNames;         // the names while no list exists
   std::unique_ptr<ListNames> m_listNames;  // the list, once built
   model::WatermarkValues m_spareRow{};  // edited instead of row 0 or a row past the table
 };
