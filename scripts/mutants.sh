@@ -15,6 +15,9 @@
 # Exits 0 when every fault was caught, 1 when any survived or did not apply,
 # 2 when the unchanged suite does not pass.
 set -uo pipefail
+# The whole script is one compound command, read before any of it runs, so
+# that editing this file while a run goes on cannot change what that run does.
+{
 here=$(cd "$(dirname "$0")/.." && pwd)
 tree=$here/build-mutants/tree
 build=$here/build-mutants/build
@@ -816,3 +819,5 @@ echo "== ${#caught[@]} caught, ${#survived[@]} survived, ${#broken[@]} not appli
 for n in "${survived[@]}"; do echo "survived: $n"; done
 for n in "${broken[@]}"; do echo "not applied: $n"; done
 [ ${#survived[@]} -eq 0 ] && [ ${#broken[@]} -eq 0 ]
+exit
+}
