@@ -150,4 +150,19 @@ long long CallgrindTotal(const std::string& file) {
   return total;
 }
 
+Round RunRound(std::size_t round, std::size_t count,
+               const std::function<std::optional<double>(std::size_t kind)>& once) {
+  Round r;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t kind = (round + i) % count;
+    const std::optional<double> seconds = once(kind);
+    if (!seconds) {
+      r.failed = kind;
+      return r;
+    }
+    r.seconds += *seconds;
+  }
+  return r;
+}
+
 }  // namespace bench

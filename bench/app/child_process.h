@@ -4,7 +4,10 @@
 // desktop session has, and the figures printed from rotating rounds.
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,18 @@ Run RunProgram(const std::vector<std::string>& argv, std::vector<std::string> en
 // has it (the user's /run/user/UID, else /dev/shm); on disk under /tmp, with a
 // warning on standard error, when no tmpfs can be used. `where` says which.
 std::string MakeRuntimeDir(std::string* where);
+
+// One round of rotating rounds: each of `count` kinds once, starting at kind
+// `round % count` and going round, so that over the rounds the machine's load
+// weighs on every kind alike and the samples of one round compare with each
+// other. `once(i)` runs kind i and gives the seconds it took, or nothing when
+// it failed; the round stops there and names that kind in `failed`.
+struct Round {
+  double seconds = 0;
+  std::optional<std::size_t> failed;
+};
+Round RunRound(std::size_t round, std::size_t count,
+               const std::function<std::optional<double>(std::size_t kind)>& once);
 
 // Median and spread of samples.
 struct Spread {

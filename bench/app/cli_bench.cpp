@@ -102,14 +102,12 @@ void BM_Rounds(benchmark::State& state) {
   const std::size_t count = sizeof kKinds / sizeof *kKinds;
   std::size_t round = 0;
   for (auto _ : state) {
-    double seconds = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      const Kind& k = kKinds[(round + i) % count];
-      if (!RunOnce(k)) return state.SkipWithError((std::string(k.name) + " failed").c_str());
-      seconds += g_ms[k.name].back() / 1000.0;
-    }
-    state.SetIterationTime(seconds);
-    ++round;
+    const bench::Round r = bench::RunRound(round++, count, [](std::size_t i) -> std::optional<double> {
+      if (!RunOnce(kKinds[i])) return std::nullopt;
+      return g_ms[kKinds[i].name].back() / 1000.0;
+    });
+    if (r.failed) return state.SkipWithError((std::string(kKinds[*r.failed].name) + " failed").c_str());
+    state.SetIterationTime(r.seconds);
   }
 }
 

@@ -127,24 +127,20 @@ bool Measure(const Mode& mode, Sample* out) {
   return true;
 }
 
-// One iteration is a round: every mode once, in an order that rotates from
-// round to round, so that the machine's load weighs on all modes alike and
-// the samples of one round can be compared with each other.
+// One iteration is a round of every mode (bench::RunRound).
 void BM_Rounds(benchmark::State& state) {
   const std::size_t count = sizeof kModes / sizeof *kModes;
   std::size_t round = 0;
   for (auto _ : state) {
-    double seconds = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      const Mode& mode = kModes[(round + i) % count];
+    const bench::Round r = bench::RunRound(round++, count, [](std::size_t i) -> std::optional<double> {
       Sample s;
-      if (!Measure(mode, &s))
-        return state.SkipWithError((std::string(mode.name) + ": the child failed").c_str());
-      g_samples[mode.name].push_back(s);
-      seconds += s.frameMs / 1000.0;
-    }
-    state.SetIterationTime(seconds);
-    ++round;
+      if (!Measure(kModes[i], &s)) return std::nullopt;
+      g_samples[kModes[i].name].push_back(s);
+      return s.frameMs / 1000.0;
+    });
+    if (r.failed)
+      return state.SkipWithError((std::string(kModes[*r.failed].name) + ": the child failed").c_str());
+    state.SetIterationTime(r.seconds);
   }
 }
 
