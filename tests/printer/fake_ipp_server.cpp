@@ -1,14 +1,14 @@
 #include "printer/fake_ipp_server.h"
 
-#include <arpa/inet.h>
 #include <cups/cups.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstring>
+
+#include "support/loopback.h"
 
 namespace varnel::fixture {
 namespace {
@@ -108,15 +108,7 @@ const char* FakeIppServer::Name(Mode mode) {
 
 FakeIppServer::FakeIppServer(Mode mode) : m_mode(mode) {
   if (pipe(m_stop) != 0) return;
-  m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  listen(m_listen, 64);
-  getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-  m_port = ntohs(addr.sin_port);
+  m_listen = ListenOnLoopback(64, &m_port, SOCK_CLOEXEC);
   m_acceptor = std::thread([this] { Accept(); });
 }
 

@@ -1,8 +1,6 @@
 #include "printer/private_cups.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -20,6 +18,7 @@
 #include <thread>
 
 #include "printer/cups_spooler.h"
+#include "support/loopback.h"
 
 #ifndef VARNEL_SOCKET_PRINTER
 #error "VARNEL_SOCKET_PRINTER must name the socket printer program"
@@ -416,27 +415,13 @@ ThrowawayUser::~ThrowawayUser() {
 }
 
 int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
+  int port = 0;
+  close(ListenOnLoopback(1, &port));
+  return port;
 }
 
 SilentServer::SilentServer() {
-  fd_ = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  listen(fd_, 64);  // the kernel completes connections; nobody reads them
-  getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-  port_ = ntohs(addr.sin_port);
+  fd_ = ListenOnLoopback(64, &port_);  // the kernel completes connections; nobody reads them
 }
 
 SilentServer::~SilentServer() {
@@ -444,15 +429,7 @@ SilentServer::~SilentServer() {
 }
 
 ClearOnlyServer::ClearOnlyServer() {
-  fd_ = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  listen(fd_, 16);
-  getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-  port_ = ntohs(addr.sin_port);
+  fd_ = ListenOnLoopback(16, &port_);
   thread_ = std::thread([this] {
     for (int client; (client = accept(fd_, nullptr, nullptr)) >= 0;) {
       std::string head;
