@@ -15,6 +15,7 @@
 #include "printer/memory_spooler.h"
 #include "settings/profile_store.h"
 #include "support/temp_dir.h"
+#include "support/utf16_bytes.h"
 
 namespace {
 
@@ -176,16 +177,7 @@ class PreselectedPrinterTest : public testing::Test {
   const std::string m_path = m_dir.File("varnel.ini");
 };
 
-// The file's bytes of `text` in UTF-16LE or UTF-16BE with its mark.
-std::string Utf16File(std::u16string_view text, bool big_endian) {
-  std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
-  for (char16_t u : text) {
-    const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
-    bytes += big_endian ? hi : lo;
-    bytes += big_endian ? lo : hi;
-  }
-  return bytes;
-}
+using testsupport::Utf16File;
 
 TEST_F(PreselectedPrinterTest, RememberedWhileListedElseTheDefault) {
   const std::string hangul = "\xed\x95\x9c\xea\xb8\x80";  // 한글

@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/wizard_fixture.h"
 #include "dialog/combo_box.h"
 #include "dialog/test_seam.h"
 #include "res/resource_ids.h"
-#include "app/wizard_fixture.h"
+#include "support/utf16_bytes.h"
 
 namespace {
 
@@ -92,24 +93,15 @@ TEST_F(WizardTest, AHangulQueueNameIsRememberedInUtf8) {
   EXPECT_EQ(m_spooler->jobs()[0].printer, kOffice);
 }
 
-// UTF-16LE code units of `text`, as a file holds them.
-std::string Utf16(std::u16string_view text) {
-  std::string bytes;
-  for (char16_t u : text) {
-    bytes += static_cast<char>(u & 0xFF);
-    bytes += static_cast<char>(u >> 8);
-  }
-  return bytes;
-}
-
 // In a UTF-16LE settings file too the name is the spooler's: a Hangul queue is
 // kept in UTF-16LE, selected at the next start and used by Release.
 TEST_F(WizardTest, AHangulQueueNameSurvivesAUtf16File) {
   m_spooler = std::make_shared<varnel::MemorySpooler>(
       std::vector<varnel::PrinterInfo>{{kOffice, false}, {"beta", true}});
-  WriteIni("\xFF\xFE" + Utf16(u"[LAYOUT]\r\nPAGECOUNT=0\r\n"));
+  WriteIni(testsupport::Utf16File(u"[LAYOUT]\r\nPAGECOUNT=0\r\n"));
   Run([](CWizardDlg& d) { PressUp(Printers(d)); });
-  EXPECT_NE(ReadIni().find(Utf16(u"[PRINTER]\r\nNAME=사무실\r\n")), std::string::npos);
+  EXPECT_NE(ReadIni().find(testsupport::Utf16Bytes(u"[PRINTER]\r\nNAME=사무실\r\n")),
+            std::string::npos);
   std::string shown;
   Run([&](CWizardDlg& d) {
     shown = Selected(d);

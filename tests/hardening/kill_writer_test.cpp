@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "hardening/process_util.h"
+#include "support/utf16_bytes.h"
 
 #ifndef HARDENING_KILL_WRITER
 #error "HARDENING_KILL_WRITER must name the writer program"
@@ -47,16 +48,6 @@ std::string ForeignBulk() {
   for (int i = 0; i < 20000; ++i)
     text += "[X" + std::to_string(i) + "]\nKEY=" + std::string(90, 'k') + "\n";
   return text;
-}
-
-// ASCII as UTF-16LE after its byte-order mark.
-std::string Utf16le(const std::string& ascii) {
-  std::string units = "\xFF\xFE";
-  for (char c : ascii) {
-    units += c;
-    units += '\0';
-  }
-  return units;
 }
 
 struct Writer {
@@ -134,7 +125,7 @@ TEST_P(KillWriterTest, FileIsTheOldOrTheNewStateAfterEveryKill) {
     ASSERT_EQ(chown(state.c_str(), kNobody, kNobody), 0);
   }
   const std::string path = folder + "/varini";
-  WriteAll(path, c.utf16 ? Utf16le(ForeignBulk()) : ForeignBulk());
+  WriteAll(path, c.utf16 ? testsupport::AsciiAsUtf16File(ForeignBulk()) : ForeignBulk());
   if (asUser) {
     ASSERT_EQ(chmod(path.c_str(), 0666), 0);
   }

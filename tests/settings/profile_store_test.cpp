@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/settings_test_util.h"
+#include "support/utf16_bytes.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ using settings::WriteProfileString;
 using settings_test::ReadBytes;
 using settings_test::StatOf;
 using settings_test::WriteBytes;
+using testsupport::Utf16Bytes;
+using testsupport::Utf16File;
 
 class ProfileStoreTest : public ::testing::Test {
  protected:
@@ -286,20 +289,8 @@ TEST_F(ProfileStoreTest, HandEditedFileRoundTripKeepsEveryUnrelatedLine) {
   EXPECT_EQ(GetProfileString("wm1", "MSG", ini), "\xB4\xEB\xBF\xDC\xBA\xF1");
 }
 
-// UTF-16 code units of `text`, as a file holds them: little-endian, or
-// big-endian.
-std::string Utf16(std::u16string_view text, bool big_endian = false) {
-  std::string bytes;
-  for (char16_t u : text) {
-    const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
-    bytes += big_endian ? hi : lo;
-    bytes += big_endian ? lo : hi;
-  }
-  return bytes;
-}
-
 std::string Utf16Be(std::u16string_view text) {
-  return Utf16(text, true);
+  return Utf16Bytes(text, true);
 }
 
 const std::string kHangul = "\xB4\xEB\xBF\xDC\xBA\xF1";               // 대외비 in code page 949
@@ -357,17 +348,18 @@ TEST_F(ProfileStoreTest, EachEncodingIsReadAndWrittenBackInItself) {
       // UTF-16LE, the lines nobody wrote with their own code units.
       {"UTF-16LE",
        bom16 +
-           Utf16(
+           Utf16Bytes(
                u"[LAYOUT]\r\nPAGECOUNT=3\r\n[WM1]\r\nMSG=대외비\r\n[WM3]\r\nMSG=Büro😀\xD800!\r\n"),
        kHangul,
        "B?ro?"
        "?!",
        bom16 +
-           Utf16(u"[LAYOUT]\r\nPAGECOUNT=5\r\n[WM1]\r\nMSG=대외비\r\n[WM3]\r\nMSG=Büro😀\xD800!\r\n"
-                 u"\r\n[WM2]\r\nMSG=대외비\r\n")},
+           Utf16Bytes(
+               u"[LAYOUT]\r\nPAGECOUNT=5\r\n[WM1]\r\nMSG=대외비\r\n[WM3]\r\nMSG=Büro😀\xD800!\r\n"
+               u"\r\n[WM2]\r\nMSG=대외비\r\n")},
       {"UTF-16LE, CR and LF, no last line end",
-       bom16 + Utf16(u"[LAYOUT]\rPAGECOUNT=3\n[WM1]\rMSG=대외비"), kHangul, "",
-       bom16 + Utf16(u"[LAYOUT]\rPAGECOUNT=5\n[WM1]\rMSG=대외비\r\r[WM2]\rMSG=대외비\r")},
+       bom16 + Utf16Bytes(u"[LAYOUT]\rPAGECOUNT=3\n[WM1]\rMSG=대외비"), kHangul, "",
+       bom16 + Utf16Bytes(u"[LAYOUT]\rPAGECOUNT=5\n[WM1]\rMSG=대외비\r\r[WM2]\rMSG=대외비\r")},
       // UTF-16BE likewise, in its own byte order.
       {"UTF-16BE",
        bom16be +
@@ -412,8 +404,8 @@ TEST_F(ProfileStoreTest, AWrittenLineOfAUnicodeFileIsConverted) {
     std::string before, after;
   };
   const Case cases[] = {
-      {"UTF-16LE", "\xFF\xFE" + Utf16(u"[WM1]\r\nMSG=Büro\r\nANGLE=1\r\n"),
-       "\xFF\xFE" + Utf16(u"[WM1]\r\nMSG=Bær?\r\nANGLE=1\r\n")},
+      {"UTF-16LE", Utf16File(u"[WM1]\r\nMSG=Büro\r\nANGLE=1\r\n"),
+       Utf16File(u"[WM1]\r\nMSG=Bær?\r\nANGLE=1\r\n")},
       {"UTF-16BE", "\xFE\xFF" + Utf16Be(u"[WM1]\r\nMSG=Büro\r\nANGLE=1\r\n"),
        "\xFE\xFF" + Utf16Be(u"[WM1]\r\nMSG=Bær?\r\nANGLE=1\r\n")},
       {"UTF-8", "\xEF\xBB\xBF[WM1]\r\nMSG=B\xC3\xBCro\r\nANGLE=1\r\n",
@@ -437,12 +429,11 @@ TEST_F(ProfileStoreTest, AWrittenLineOfAUnicodeFileIsConverted) {
 // U+E0BB) and the single bytes 80 and FF (U+0080, U+F8F7) read from a UTF-16LE
 // file and are written to it as the widgets show them, not as "?".
 TEST_F(ProfileStoreTest, UserDefinedCharactersOfAUtf16FileAreKept) {
-  WriteBytes(ini, "\xFF\xFE" + Utf16(u"[WM1]\r\nMSG=\uE000\uE05D\uE05E\uE0BB\u0080\uF8F7\r\n"));
+  WriteBytes(ini, Utf16File(u"[WM1]\r\nMSG=\uE000\uE05D\uE05E\uE0BB\u0080\uF8F7\r\n"));
   const std::string bytes = "\xC9\xA1\xC9\xFE\xFE\xA1\xFE\xFE\x80\xFF";
   EXPECT_EQ(GetProfileString("WM1", "MSG", ini), bytes);
   EXPECT_TRUE(WriteProfileString("WM1", "MSG", "x" + bytes, ini));
-  EXPECT_EQ(ReadBytes(ini),
-            "\xFF\xFE" + Utf16(u"[WM1]\r\nMSG=x\uE000\uE05D\uE05E\uE0BB\u0080\uF8F7\r\n"));
+  EXPECT_EQ(ReadBytes(ini), Utf16File(u"[WM1]\r\nMSG=x\uE000\uE05D\uE05E\uE0BB\u0080\uF8F7\r\n"));
 }
 
 TEST_F(ProfileStoreTest, AMissingFolderIsAFailedWriteThatChangesNothing) {

@@ -9,6 +9,7 @@
 #include "settings/profile_store.h"
 #include "settings/settings_file.h"
 #include "settings/settings_test_util.h"
+#include "support/utf16_bytes.h"
 
 namespace {
 
@@ -29,14 +30,7 @@ std::string InFile(Form form, std::string_view ascii, std::string_view name8,
   std::u16string units(ascii.begin(), ascii.end());
   units += name16;
   units.append(tail.begin(), tail.end());
-  const bool be = form == Form::kUtf16Be;
-  std::string bytes = be ? "\xFE\xFF" : "\xFF\xFE";
-  for (char16_t u : units) {
-    const char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);
-    bytes += be ? hi : lo;
-    bytes += be ? lo : hi;
-  }
-  return bytes;
+  return testsupport::Utf16File(units, form == Form::kUtf16Be);
 }
 
 const char* FormName(Form f) {

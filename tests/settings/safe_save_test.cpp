@@ -26,6 +26,7 @@
 #include "settings/pending_write.h"
 #include "settings/profile_store.h"
 #include "settings/settings_test_util.h"
+#include "support/utf16_bytes.h"
 
 namespace {
 
@@ -194,16 +195,6 @@ const ConcurrentCase kConcurrentCases[] = {
 INSTANTIATE_TEST_SUITE_P(SettingsFile, ConcurrentSaves, ::testing::ValuesIn(kConcurrentCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ASCII as UTF-16LE after its byte-order mark.
-std::string Utf16le(const std::string& ascii) {
-  std::string units = "\xFF\xFE";
-  for (char c : ascii) {
-    units += c;
-    units += '\0';
-  }
-  return units;
-}
-
 // A group's save finds the file changed by another writer since the group
 // read it: it keeps the other writer's keys and applies only the values the
 // group changed (a key written with the value it already had is not one of
@@ -218,7 +209,9 @@ TEST_F(SafeSaveTest, ASaveMergesItsOwnChangesIntoWhatAnotherWriterSaved) {
     SCOPED_TRACE(r.name);
     settings::DropProfileCache();
     const std::string ini = dir.File(std::string("varini-") + r.name);
-    const auto encode = [&](const std::string& text) { return r.utf16 ? Utf16le(text) : text; };
+    const auto encode = [&](const std::string& text) {
+      return r.utf16 ? testsupport::AsciiAsUtf16File(text) : text;
+    };
     WriteBytes(ini, encode("[A]\r\nSAME=1\r\nMINE=1\r\n"));
     {
       ProfileGroup group(ini);
