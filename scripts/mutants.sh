@@ -317,6 +317,10 @@ faults() {
     '      if (m_fd >= 0) shutdown(m_fd, SHUT_RDWR);' '' \
     'CupsDeadline|CliServerDeadline|CupsAwaitJobs' \
     'a print server that keeps sending a byte at a time holds the list and Set for ever'
+  fault cups-upgrade-unwatched varnel/printer/cups_transport.cpp \
+    'upgrade ? HTTP_ENCRYPTION_IF_REQUESTED : encryption' 'encryption' \
+    'CupsHungServer' \
+    'varnel -E against a print server that never answers waits a minute, not its deadline'
   fault cups-reply-uncapped varnel/printer/cups_transport.h \
     'kReplyCap = 4u << 20;' 'kReplyCap = std::size_t(1) << 40;' \
     'CupsReplyCap' \

@@ -319,28 +319,37 @@ TEST(CupsNoPrinter, EmptyListAndTheComboKeepsTest) {
 }
 
 // A server that takes the connection and never answers: the whole Set ends
-// by its deadline, not once per document, and reports failure.
+// by its deadline, not once per document, and reports failure; so does a
+// connection that must be encrypted, whose upgrade gets no answer either.
 TEST(CupsHungServer, SetEndsByItsDeadline) {
   fixture::SilentServer silent;
   fixture::UseCupsServer("127.0.0.1:" + std::to_string(silent.port()), "");
-  CupsSpooler spooler;
   SetInputs in = WorkedExample();
   for (int k = 0; k < kSlotCount; ++k) in.watermarks[k] = Watermark(kThreeSyllables);
-  const auto start = Clock::now();
-  EXPECT_EQ(SendDocuments(spooler, "alpha", SetDocuments(in), 1500ms),
-            Delivery::Failed(FailureReason::kNoAnswer));
-  const double seconds = SecondsSince(start);
-  EXPECT_GE(seconds, 1.4);
-  EXPECT_LT(seconds, 3.0);  // the budget plus one clean-up grace
+  for (bool encrypt : {false, true}) {
+    SCOPED_TRACE(encrypt ? "encrypted" : "as configured");
+    CupsSpooler spooler(CupsAccess{"", encrypt, nullptr});
+    const auto start = Clock::now();
+    EXPECT_EQ(SendDocuments(spooler, "alpha", SetDocuments(in), 1500ms),
+              Delivery::Failed(FailureReason::kNoAnswer));
+    const double seconds = SecondsSince(start);
+    EXPECT_GE(seconds, 1.4);
+    EXPECT_LT(seconds, 3.0);  // the budget plus one clean-up grace
+  }
 }
 
 TEST(CupsHungServer, EnumerationEndsByItsDeadline) {
   fixture::SilentServer silent;
   fixture::UseCupsServer("127.0.0.1:" + std::to_string(silent.port()), "");
-  CupsSpooler spooler;
-  const auto start = Clock::now();
-  EXPECT_TRUE(spooler.EnumPrinters(Clock::now() + 1s).empty());
-  EXPECT_LT(SecondsSince(start), 2.0);
+  for (bool encrypt : {false, true}) {
+    SCOPED_TRACE(encrypt ? "encrypted" : "as configured");
+    CupsSpooler spooler(CupsAccess{"", encrypt, nullptr});
+    const auto start = Clock::now();
+    const PrinterListing listing = spooler.ListPrinters(Clock::now() + 1s);
+    EXPECT_TRUE(listing.printers.empty());
+    EXPECT_EQ(listing.failure, FailureReason::kNoAnswer);
+    EXPECT_LT(SecondsSince(start), 2.0);
+  }
 }
 
 TEST(CupsNoServer, NothingListensFailsAtOnce) {

@@ -268,15 +268,29 @@ Connection::Connection(Deadline deadline, http_encryption_t encryption) : m_guar
     m_failure = FailureReason::kDeadline;
     return;
   }
-  m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, encryption, 1, msec, nullptr);
+  // A connection that must be encrypted is upgraded once its socket is
+  // watched: inside the connect, libcups would wait for the upgrade's answer
+  // with a bound of its own (a minute) on a socket the deadline cannot cut.
+  const bool upgrade = encryption == HTTP_ENCRYPTION_REQUIRED;
+  m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
+                        upgrade ? HTTP_ENCRYPTION_IF_REQUESTED : encryption, 1, msec, nullptr);
+  // Refused, or no such host, at once; a server that lets the time run out is
+  // there but does not answer.
+  const auto failed = [&] {
+    return m_guard.cut() || Clock::now() >= deadline ? FailureReason::kNoAnswer
+                                                     : FailureReason::kNoScheduler;
+  };
   if (!m_http) {
-    // Refused, or no such host, at once; a server that lets the time run
-    // out is there but does not answer.
-    m_failure = Clock::now() >= deadline ? FailureReason::kNoAnswer : FailureReason::kNoScheduler;
+    m_failure = failed();
     return;
   }
   httpSetTimeout(m_http, kPollSeconds, KeepWaiting, &m_guard);
   Rewatch();
+  if (upgrade && httpEncryption(m_http, HTTP_ENCRYPTION_REQUIRED) != 0) {
+    m_failure = failed();
+    httpClose(m_http);
+    m_http = nullptr;
+  }
 }
 
 Connection::~Connection() {
