@@ -3,6 +3,7 @@
 // the terminal), the typed password delivers every document of the Set, and
 // it reaches no file.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,10 +14,11 @@
 #include <vector>
 
 #include "e2e/checks.h"
-#include "printer/private_cups.h"
 #include "e2e/program_windows.h"
 #include "e2e/template_points.h"
 #include "e2e/x_session.h"
+#include "printer/private_cups.h"
+#include "res/resource_ids.h"
 
 namespace varnel::e2e {
 namespace {
@@ -49,22 +51,36 @@ bool AnyFileHolds(const fs::path& dir, const std::string& secret) {
   return false;
 }
 
-TEST(CredentialsScenario, TheWindowAsksWithItsDialogNotOnTheTerminal) {
+// A scratch folder with a copy of the program and its settings file, a display
+// and a scheduler that asks for a password, for each test.
+class CredentialsScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!user.made()) GTEST_SKIP() << user.why_not();
+    char scratch[] = "/tmp/varnel-auth-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(scratch), nullptr);
+    dir = scratch;
+    for (const char* sub : {"app", "home", "x"}) fs::create_directories(dir + "/" + sub);
+    ASSERT_TRUE(x.Start(dir + "/x")) << x.error();
+    ASSERT_TRUE(cups.Start(true, fixture::JobAccess::kPassword)) << cups.error();
+    ASSERT_TRUE(cups.AddQueue(kQueue)) << cups.error();
+    ASSERT_TRUE(cups.SetDefault(kQueue)) << cups.error();
+    program = dir + "/app/varnel";
+    fs::copy_file(VARNEL_PROGRAM, program, fs::copy_options::overwrite_existing);
+    settings = dir + "/app/varini";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+  }
+
   fixture::ThrowawayUser user;
-  if (!user.made()) GTEST_SKIP() << user.why_not();
-  char scratch[] = "/tmp/varnel-auth-e2e-XXXXXX";
-  ASSERT_NE(mkdtemp(scratch), nullptr);
-  const std::string dir = scratch;
-  for (const char* sub : {"app", "home", "x"}) fs::create_directories(dir + "/" + sub);
+  std::string dir, program, settings;
   XSession x;
-  ASSERT_TRUE(x.Start(dir + "/x")) << x.error();
   fixture::PrivateCups cups;
-  ASSERT_TRUE(cups.Start(true, fixture::JobAccess::kPassword)) << cups.error();
-  ASSERT_TRUE(cups.AddQueue(kQueue)) << cups.error();
-  ASSERT_TRUE(cups.SetDefault(kQueue)) << cups.error();
-  const std::string program = dir + "/app/varnel";
-  fs::copy_file(VARNEL_PROGRAM, program, fs::copy_options::overwrite_existing);
-  const std::string settings = dir + "/app/varini";
+};
+
+TEST_F(CredentialsScenario, TheWindowAsksWithItsDialogNotOnTheTerminal) {
   std::ofstream(settings, std::ios::binary)
       << "[LAYOUT]\r\nPAGECOUNT=1\r\nWM1CHK=1\r\nWM2CHK=1\r\n[WM1]\r\nMSG=A\r\n"
          "[TAB1]\r\nLIST=1\r\n[TAB2]\r\nLIST=1\r\n";
@@ -108,8 +124,33 @@ TEST(CredentialsScenario, TheWindowAsksWithItsDialogNotOnTheTerminal) {
   EXPECT_EQ(ReadFile(typescript).find("Password"), std::string::npos) << ReadFile(typescript);
   EXPECT_NE(ReadFile(settings).find("[LAYOUT]"), std::string::npos);
   EXPECT_FALSE(AnyFileHolds(dir, user.password()));
-  std::error_code ec;
-  fs::remove_all(dir, ec);
+}
+
+// An ending (SIGTERM, as at logout) while the dialog waits for the user
+// cancels it as Escape does: the Set ends with the refusal's message, whose
+// box the ending closes too, and the window ends as Exit, the choice made
+// before the Set saved; status 0.
+TEST_F(CredentialsScenario, AnEndingWhileTheDialogAsksCancelsItAndSavesAsExit) {
+  std::ofstream(settings, std::ios::binary) << "[WM1]\r\nMSG=A\r\n";
+  ChildProcess window;
+  ASSERT_TRUE(window.Start({program}, ProgramEnv(x, dir + "/home", cups.server()),
+                           dir + "/window.log", dir + "/app"));
+  const unsigned long main = x.WaitForWindow(window.pid(), kMainTitle, 30s);
+  ASSERT_NE(main, 0u) << "no main window";
+  ASSERT_TRUE(x.WaitForFocus(main, 10s));
+  ASSERT_TRUE(x.Click(main, LayoutPagePoint(res::layout::kUseWatermark1)));
+  ASSERT_TRUE(x.Click(main, MainPoint(res::wizard::kSet)));
+  const unsigned long dialog = x.WaitForWindow(window.pid(), kCredentialsTitle, 30s);
+  ASSERT_NE(dialog, 0u) << "no credentials dialog\n" << ReadFile(dir + "/window.log");
+  ASSERT_TRUE(x.WaitForFocus(dialog, 10s));
+
+  ASSERT_EQ(kill(window.pid(), SIGTERM), 0);
+  const std::optional<int> status = window.WaitExit(30s);
+  ASSERT_TRUE(status.has_value()) << "the window still runs with its dialog";
+  EXPECT_EQ(DescribeStatus(*status), "exit code 0") << ReadFile(dir + "/window.log");
+  const std::string ini = ReadFile(settings);
+  EXPECT_NE(ini.find("WM1CHK=1\r\n"), std::string::npos) << ini;
+  EXPECT_EQ(cups.UnfinishedJobs(kQueue), 0);
 }
 
 }  // namespace
