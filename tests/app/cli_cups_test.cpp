@@ -168,7 +168,7 @@ TEST_F(CliCupsTest, PrintServerQueuesEachGetTheirsAndUnknownOrStoppedOnesAreName
     ASSERT_TRUE(m_cups.AddQueue(q)) << m_cups.error();
   ASSERT_TRUE(m_cups.SetDefault("floor2")) << m_cups.error();
   std::string out;
-  ASSERT_EQ(varnel::fixture::RunProgram({"cupsdisable", "-h", m_cups.server(), "stopped"}, &out), 0)
+  ASSERT_EQ(varnel::fixture::RunProgram({"/usr/sbin/cupsdisable", "-h", m_cups.server(), "stopped"}, &out), 0)
       << out;
   WriteIni("[LAYOUT]\r\nPAGECOUNT=1\r\nBINDCHK=1\r\nBINDSIZE=12\r\nBINDDIR=1\r\n");
   const std::vector<std::string> docs = {varnel::ResetStream(), "\x1b+7;2;0;0;0*\x1b+8;2;12*"};

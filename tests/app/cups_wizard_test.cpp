@@ -77,7 +77,7 @@ const std::string kWaitingHead =
 // the queue's state in our words only; the jobs stay in the queue and print
 // once it listens.
 TEST_F(CupsWizardTest, ADeviceThatRefusesConnectionsGetsTheWaitingMessage) {
-  ASSERT_TRUE(m_cups.Run({"lpadmin", "-x", "beta"})) << m_cups.error();
+  ASSERT_TRUE(m_cups.Run({"/usr/sbin/lpadmin", "-x", "beta"})) << m_cups.error();
   ASSERT_TRUE(m_cups.AddQueue("beta", false)) << m_cups.error();
   ASSERT_TRUE(m_cups.SetDefault("beta")) << m_cups.error();
   // The scheduler gives no reason, only its English message, which the user
@@ -97,7 +97,7 @@ TEST_F(CupsWizardTest, ADeviceThatRefusesConnectionsGetsTheWaitingMessage) {
 // A queue whose printer fails and whose policy aborts the job: the failure
 // message with its reason as soon as the job is aborted, not at the deadline.
 TEST_F(CupsWizardTest, AnAbortedJobGetsTheFailureMessageAtOnce) {
-  ASSERT_TRUE(m_cups.Run({"lpadmin", "-x", "beta"})) << m_cups.error();
+  ASSERT_TRUE(m_cups.Run({"/usr/sbin/lpadmin", "-x", "beta"})) << m_cups.error();
   ASSERT_TRUE(m_cups.AddAbortingQueue("beta")) << m_cups.error();
   ASSERT_TRUE(m_cups.SetDefault("beta")) << m_cups.error();
   const auto start = std::chrono::steady_clock::now();
@@ -107,7 +107,7 @@ TEST_F(CupsWizardTest, AnAbortedJobGetsTheFailureMessageAtOnce) {
 }
 
 TEST_F(CupsWizardTest, AStoppedQueueGetsTheWaitingMessageAtOnce) {
-  ASSERT_TRUE(m_cups.Run({"cupsdisable", "beta"})) << m_cups.error();
+  ASSERT_TRUE(m_cups.Run({"/usr/sbin/cupsdisable", "beta"})) << m_cups.error();
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(SetOnce(), kWaitingHead + "일시 중지됨");
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
@@ -116,7 +116,7 @@ TEST_F(CupsWizardTest, AStoppedQueueGetsTheWaitingMessageAtOnce) {
 
 TEST_F(CupsWizardTest, AQueueRemovedAfterStartIsNoSuchPrinter) {
   EXPECT_EQ(SetOnce([&] {
-              ASSERT_TRUE(m_cups.Run({"lpadmin", "-x", "beta"}));
+              ASSERT_TRUE(m_cups.Run({"/usr/sbin/lpadmin", "-x", "beta"}));
             }),
             kFailed + "프린터를 찾을 수 없습니다.");
 }
@@ -132,7 +132,7 @@ TEST_F(CupsWizardTest, NoSchedulerSaysSo) {
 
 // Printers but no default: nothing is chosen, and Set asks for a printer.
 TEST_F(CupsWizardTest, NoDefaultPrinterAsksForOne) {
-  ASSERT_TRUE(m_cups.Run({"lpadmin", "-x", "beta"})) << m_cups.error();
+  ASSERT_TRUE(m_cups.Run({"/usr/sbin/lpadmin", "-x", "beta"})) << m_cups.error();
   EXPECT_EQ(SetOnce(), "프린터를 선택하십시오.");
   EXPECT_EQ(m_cups.UnfinishedJobs(), 0);
   EXPECT_TRUE(m_cups.WaitForJobs("alpha", 0, 0ms).empty());
