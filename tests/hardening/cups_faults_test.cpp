@@ -203,17 +203,17 @@ const Case kCases[] = {
      [](CupsFaultTest& t) { ASSERT_EQ(kill(t.m_restarted, SIGCONT), 0); }},
     {"QueueDisabled", kKeptWhilePaused,
      [](CupsFaultTest& t) {
-       ASSERT_EQ(t.Admin({"cupsdisable", "beta"}), 0);
+       ASSERT_EQ(t.Admin({"/usr/sbin/cupsdisable", "beta"}), 0);
      },
      [](CupsFaultTest& t) {
-       ASSERT_EQ(t.Admin({"cupsenable", "beta"}), 0);
+       ASSERT_EQ(t.Admin({"/usr/sbin/cupsenable", "beta"}), 0);
      }},
     {"QueueRejectingJobs", FAILED_BECAUSE("프린터 대기열이 작업을 받지 않습니다."),
      [](CupsFaultTest& t) {
-       ASSERT_EQ(t.Admin({"cupsreject", "beta"}), 0);
+       ASSERT_EQ(t.Admin({"/usr/sbin/cupsreject", "beta"}), 0);
      },
      [](CupsFaultTest& t) {
-       ASSERT_EQ(t.Admin({"cupsaccept", "beta"}), 0);
+       ASSERT_EQ(t.Admin({"/usr/sbin/cupsaccept", "beta"}), 0);
      }},
     {"PrinterRemovedAfterStart", FAILED_BECAUSE("프린터를 찾을 수 없습니다."),
      [](CupsFaultTest& t) {
